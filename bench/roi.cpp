@@ -5,7 +5,7 @@
 
 #include "alloc_counter.h"
 #include "support/null_host.h"
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 
 namespace ztmca {
 namespace {

@@ -5,7 +5,7 @@
 #include "analysis/energy_calibration.h"
 #include "analysis/fwhm.h"
 #include "analysis/peak_snap.h"
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 #include "app/spectrum_header.h"
 #include "app/text_convert.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/byte_order.h"
+#include "graphics/byte_order.h"
 
 namespace ztmca {
 

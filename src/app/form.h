@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/form_host.h"
-#include "display/bitmap.h"
+#include "graphics/bitmap.h"
 
 namespace ztmca {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/text_renderer.h"
+#include "graphics/text_renderer.h"
 
 namespace ztmca {
 

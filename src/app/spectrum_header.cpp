@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/byte_order.h"
+#include "graphics/byte_order.h"
 
 namespace ztmca {
 namespace {

@@ -2,8 +2,8 @@
 // The vertical scale strip, the plot background (grid and unit texts) and the channel-axis strip.
 #include <cstdint>
 
-#include "display/bitmap.h"
-#include "display/text_renderer.h"
+#include "graphics/bitmap.h"
+#include "graphics/text_renderer.h"
 
 namespace ztmca {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "display/bitmap.h"
+#include "graphics/bitmap.h"
 
 namespace ztmca {
 

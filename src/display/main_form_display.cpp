@@ -1,5 +1,5 @@
 // Start-up of the display, the axis images and the composition onto the paint box.
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 #include "display/axis_drawing.h"
 #include "display/view_helpers.h"
 

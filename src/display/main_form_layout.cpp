@@ -1,7 +1,7 @@
 // The two layouts of the spectrum area: a 512 x 300 plot, and 1024 x 600 while maximized.
 #include <array>
 
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 #include "display/view_helpers.h"
 
 namespace ztmca {

@@ -1,7 +1,7 @@
 // Which memory the plot shows: a work memory, the MCA memory, and captured overlay traces.
 #include <algorithm>
 
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 #include "display/view_helpers.h"
 #include "link/acquisition_figures.h"
 

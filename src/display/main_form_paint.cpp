@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 #include "display/plot_mapping.h"
 #include "display/plot_trace.h"
 #include "display/view_helpers.h"

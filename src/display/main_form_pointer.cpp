@@ -1,7 +1,7 @@
 // The pointer and the wheel on the plot: cursor placement, ROI capture, energy read-out.
 #include <cstdio>
 
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 #include "display/view_helpers.h"
 #include "display/view_range.h"
 

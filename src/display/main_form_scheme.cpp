@@ -1,7 +1,7 @@
 // Colour scheme, the "Config.." page and the highlighting of the page tabs.
 #include <initializer_list>
 
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 #include "display/view_helpers.h"
 
 namespace ztmca {

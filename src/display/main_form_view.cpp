@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 #include "display/view_helpers.h"
 #include "display/view_range.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "display/bitmap.h"
+#include "graphics/bitmap.h"
 #include "display/display_state.h"
 #include "display/plot_mapping.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 
 namespace ztmca {
 

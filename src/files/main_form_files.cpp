@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 #include "files/ascii_dump.h"
 #include "files/atomic_file.h"
 #include "files/file_names.h"

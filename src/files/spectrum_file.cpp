@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "app/byte_order.h"
+#include "graphics/byte_order.h"
 
 namespace ztmca {
 

@@ -1,7 +1,7 @@
 // Acquisition control: the start, stop, pause and clear buttons of both pages and the poll loop.
 #include <cstdio>
 
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 #include "link/acquisition_figures.h"
 
 namespace ztmca {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <span>
 
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 
 namespace ztmca {
 

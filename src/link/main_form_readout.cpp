@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/byte_order.h"
-#include "app/main_form.h"
+#include "graphics/byte_order.h"
+#include "main_form/main_form.h"
 
 namespace ztmca {
 

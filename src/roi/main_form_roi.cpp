@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <span>
 
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 #include "app/spectrum_header.h"
 #include "app/text_convert.h"
 #include "roi/roi_columns.h"

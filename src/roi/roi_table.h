@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "display/bitmap.h"
+#include "graphics/bitmap.h"
 
 namespace ztmca {
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "app/about_form.h"
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 #include "link/acquisition_figures.h"
 #include "setup/mcs_setup_form.h"
 #include "setup/pha_setup_form.h"

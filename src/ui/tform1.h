@@ -4,7 +4,7 @@
 #include <QMainWindow>
 #include <memory>
 
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 #include "ui/form_view.h"
 #include "ui/qt_form_host.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "analysis/energy_calibration.h"
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 #include "app/text_convert.h"
 #include "support/fake_host.h"
 #include "support/recording_transport.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 #include "support/fake_host.h"
 #include "support/recording_transport.h"
 

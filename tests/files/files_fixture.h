@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/byte_order.h"
-#include "app/main_form.h"
+#include "graphics/byte_order.h"
+#include "main_form/main_form.h"
 #include "support/fake_host.h"
 #include "support/recording_transport.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <numeric>
 
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 #include "link/simulated/simulated_transport.h"
 #include "support/fake_host.h"
 #include "support/fake_link_clock.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 #include "support/fake_host.h"
 #include "support/recording_transport.h"
 

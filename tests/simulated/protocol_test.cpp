@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "app/byte_order.h"
+#include "graphics/byte_order.h"
 #include "simulated/sim_fixture.h"
 
 namespace ztmca::testing {

@@ -2,7 +2,7 @@
 // program's own read-outs running against it.
 #include <gtest/gtest.h>
 
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 #include "simulated/sim_fixture.h"
 #include "support/null_host.h"
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 #include "support/fake_host.h"
 #include "support/fault_transport.h"
 

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "display/bitmap.h"
+#include "graphics/bitmap.h"
 #include "screenshot.h"
 #include "window_fixture.h"
 

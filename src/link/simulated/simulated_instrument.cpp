@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/byte_order.h"
+#include "graphics/byte_order.h"
 
 namespace ztmca {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 
 #include "app/about_form.h"
 

@@ -1,4 +1,4 @@
-#include "display/bitmap.h"
+#include "graphics/bitmap.h"
 
 #include <algorithm>
 #include <cstdlib>

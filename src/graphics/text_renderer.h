@@ -3,7 +3,7 @@
 // renderer with fixed glyph widths. Implementations must not allocate per call in the redraw.
 #include <string_view>
 
-#include "display/bitmap.h"
+#include "graphics/bitmap.h"
 
 namespace ztmca {
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/main_form.h"
+#include "main_form/main_form.h"
 #include "app/standard_colours.h"
 
 namespace ztmca {
