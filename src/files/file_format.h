@@ -1,0 +1,41 @@
+#pragma once
+// A file format as one row: its name, each dialog's own texts, and a codec between bytes and a
+// spectrum snapshot. A new format is one row and one codec.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/spectrum_snapshot.h"
+
+namespace ztmca {
+
+struct DialogTexts {
+    std::string_view Title;       // empty: the toolkit's own
+    std::string_view Filter;      // "name(*.ext)|*.ext|..." pairs
+    std::string_view DefaultExt;  // without the dot
+};
+
+// What a reader gives back: the spectrum with the facts the file carries, and what the operator
+// should be told about how it was taken in (padding, a dropped calibration term), if anything.
+struct DecodedSpectrum {
+    SpectrumSnapshot Spectrum;
+    std::int32_t ChannelsInFile = 0;
+    std::string Notice;
+};
+
+// Each returns false with a message in error (naming the line or byte where it applies).
+using EncodeFn = bool (*)(const SpectrumSnapshot& spectrum, std::vector<std::uint8_t>& out, std::string& error);
+using DecodeFn = bool (*)(std::span<const std::uint8_t> bytes, DecodedSpectrum& out, std::string& error);
+
+struct FileFormat {
+    std::string_view Id;         // short name, e.g. "dat", "n42"
+    std::string_view Extension;  // without the dot
+    DialogTexts Save;
+    DialogTexts Open;
+    EncodeFn Encode = nullptr;  // null: never written
+    DecodeFn Decode = nullptr;  // null: never read
+};
+
+}  // namespace ztmca
