@@ -19,7 +19,7 @@ struct TickRig {
         SimulationOptions options;
         options.InputRate = 100000;
         transport.AddInstrument("ZTSIM001", options);
-        form.McaOpenClick();
+        form.Acquisition.McaOpenClick();
         if (form.State.Acq.DeviceOpened == 0) {
             transport.Open("ZTSIM001", form.Link.HandleSlots[0]);
             form.State.Acq.DeviceOpened = 1;
@@ -34,7 +34,7 @@ struct TickRig {
         form.State.Acq.Acquiring = 1;
         form["Timer1"].Enabled = true;
         transport.SetLatency(latency);
-        form.Timer1Timer();  // the first tick sizes everything
+        form.Acquisition.Timer1Timer();  // the first tick sizes everything
     }
     testing::NullHost host;
     SimulatedTransport transport;
@@ -44,7 +44,7 @@ struct TickRig {
 void Tick(benchmark::State& state, int channels, std::chrono::microseconds latency) {
     TickRig rig(channels, latency);
     const std::size_t before = bench::AllocationCount();
-    for (auto _ : state) rig.form.Timer1Timer();
+    for (auto _ : state) rig.form.Acquisition.Timer1Timer();
     state.counters["allocs_per_tick"] =
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
@@ -65,9 +65,9 @@ void Readout(benchmark::State& state, int channels, std::chrono::microseconds la
     TickRig rig(channels, latency);
     const std::size_t before = bench::AllocationCount();
     for (auto _ : state) {
-        rig.form.ReadStatus();
-        rig.form.ApplyStatusView();
-        rig.form.ReadSpectrum();
+        rig.form.Acquisition.ReadStatus();
+        rig.form.Acquisition.ApplyStatusView();
+        rig.form.Acquisition.ReadSpectrum();
     }
     state.counters["allocs_per_readout"] =
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());

@@ -33,8 +33,8 @@ void BM_FullRedraw(benchmark::State& state) {
     testing::NoInstrument transport;
     auto form = std::make_unique<MainForm>(host, transport);
     if (state.range(0) == 1) {
-        form->Edit1Click(WindowState::Normal);  // the window opening
-        form->Edit1Click(WindowState::Normal);  // maximized
+        form->View.Edit1Click(WindowState::Normal);  // the window opening
+        form->View.Edit1Click(WindowState::Normal);  // maximized
     }
     FillSpectrum(form->State.Memory.MainCounts);
     form->State.Memory.MemorySize = 8192;
@@ -44,15 +44,15 @@ void BM_FullRedraw(benchmark::State& state) {
     form->Display.LineMode = state.range(1) == 1 ? 0 : 1;
     if (state.range(2) == 1) {
         form->Display.VfsIndex = 8;
-        form->DrawLinearAxis(true);
+        form->View.DrawLinearAxis(true);
     } else {
-        form->DrawLogAxis(true);
+        form->View.DrawLogAxis(true);
     }
-    form->RequestRedraw(true);
+    form->View.RequestRedraw(true);
     const std::size_t before = ztmca::bench::AllocationCount();
     for (auto _ : state) {
         form->Display.RedrawNeeded = 1;
-        form->PaintBox1Paint();
+        form->View.PaintBox1Paint();
         benchmark::DoNotOptimize(form->Bitmaps.PaintBox.Data());
     }
     const double allocations = static_cast<double>(ztmca::bench::AllocationCount() - before);

@@ -28,7 +28,8 @@ void RoiStepTenWindows(benchmark::State& state) {
     }
     const std::size_t before = bench::AllocationCount();
     for (auto _ : state) {
-        form->RoiStep();
+        form->Roi.ComputeSums();
+        form->Roi.DrawMarks(form->Bitmaps.PlotBitmap, host, form->Plot, form->Geometry, form->Display.DispStartCh);
         benchmark::DoNotOptimize(form->Bitmaps.PlotBitmap.Data());
     }
     state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before),

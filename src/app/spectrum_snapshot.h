@@ -31,6 +31,9 @@ struct SpectrumSnapshot {
     // live, real and preset time (0.1 s units), acquisition mode, preset count, start date, and
     // the header's own comment (the one the dump and the information file show).
     SpectrumHeader Header;
+    // The acquisition mode and preset count on display, which the spectrum file stores.
+    std::int32_t AcquisitionMode = 0;
+    std::int32_t PresetCountsShown = 0;
 
     // The calibration as the program applies it: energy = channel x Gain + Offset, in Unit.
     bool Calibrated = false;

@@ -4,12 +4,13 @@
 #include <cstdint>
 
 #include "graphics/bitmap.h"
+#include "link/protocol.h"
 
 namespace ztmca {
 
 constexpr int kPlotArrayLength = 4096;  // column arrays and captured overlay traces
 constexpr int kFullScaleEntries = 23;   // index 0 and 1..22
-constexpr int kMaxVfsIndex = 20;
+constexpr int kMaxVfsIndex = protocol::kMaxFullScaleIndex;
 
 extern const std::array<std::int32_t, kFullScaleEntries> FullScaleTable;
 extern const std::array<const char*, kFullScaleEntries> FullScaleLabels;
@@ -48,6 +49,14 @@ struct PlotArrays {
     std::array<std::int32_t, kPlotArrayLength> ColumnBottom{};
     std::array<std::int32_t, 8192> ChannelYLog{};
     std::array<std::int32_t, 8192> ChannelYLin{};
+};
+
+// Geometry of the last full redraw, read by the ROI marks and the cursor marker.
+struct PlotGeometry {
+    int W = 512;
+    int H = 300;
+    int Step = 2;  // channels per column; negative: -(columns per channel)
+    int Ppc = 0;   // columns per channel when Step < 0
 };
 
 // Normal layout 512 x 300 plot in a 530 x 320 paint box; large layout 1024 x 600 in 1050 x 620.

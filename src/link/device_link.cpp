@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "link/protocol.h"
+
 namespace ztmca {
 namespace {
 
@@ -79,7 +81,7 @@ bool DeviceLink::SendCommand(std::string_view command) {
     if (!ExchangeBytes(reinterpret_cast<const unsigned char*>(command.data()), command.size(), 1, reply,
                        sizeof reply, received))
         return false;
-    return received >= 1 && reply[0] == '!';
+    return received >= 1 && reply[0] == protocol::kAccepted;
 }
 
 }  // namespace ztmca

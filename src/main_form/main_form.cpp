@@ -1,22 +1,40 @@
 #include "main_form/main_form.h"
 
 #include "app/about_form.h"
+#include "app/main_controls.h"
 
 namespace ztmca {
 
 MainForm::MainForm(FormHost& host, UsbTransport& transport, LinkClock& clock)
-    : Form(host, "Form1", "TForm1", "ZT-520 Ver 2.0", 729, 441), Link(transport, clock) {
+    : Form(host, "Form1", "TForm1", "ZT-520 Ver 2.0", 729, 441),
+      Acquisition(*this, transport, clock),
+      View(*this, Acquisition),
+      Roi(*this, Acquisition.State, View.Display, Acquisition.Instrument, View),
+      Analysis(*this, Acquisition.State, View.Display, Acquisition.Instrument, View),
+      Files(*this, Acquisition.State, View, Analysis.Calibration, Roi.Rois, Acquisition.Link.ModelName),
+      Setup(*this, Acquisition, View),
+      State(Acquisition.State),
+      Link(Acquisition.Link),
+      Display(View.Display),
+      Plot(View.Plot),
+      Bitmaps(View.Bitmaps),
+      Geometry(View.Geometry),
+      Rois(Roi.Rois),
+      Calibration(Analysis.Calibration) {
+    Acquisition.Attach(View.Display, View);
+    View.Attach(Roi, Analysis.Calibration, Roi.Rois);
     // Construction order of the window: design, information file name, defaults, timer off,
     // then the start-up steps of the display, the ROI table and the energy calibration.
     BuildDesign();
     BindHandlers();
-    AcqInfoFileName = "untitled.ini";
+    Files.AcqInfoFileName = "untitled.ini";
+    Files.CommentBox = (*this)[ctl::Edit14].Text;
     ResetToDefaults(State);
-    (*this)["Timer1"].Enabled = false;
-    DisplayStartup();
+    (*this)[ctl::Timer1].Enabled = false;
+    View.DisplayStartup();
     Rois = RoiTable{};
     Calibration = EnergyCalibration{};
-    SnappedPeak = 0.0f;
+    Analysis.SnappedPeak = 0.0f;
 }
 
 const Bitmap* MainForm::Canvas(std::string_view paintBox) const {
@@ -32,75 +50,76 @@ void MainForm::About1Click() {
 
 void MainForm::BindHandlers() {
     const std::string& self = Name();
-    On("Exit1", Event::Click, [this] { Exit1Click(); });
-    On("About1", Event::Click, [this] { About1Click(); });
+    On(ctl::Exit1, Event::Click, [this] { Exit1Click(); });
+    On(ctl::About1, Event::Click, [this] { About1Click(); });
     // "&Utility" and "&DefaultParam." have handlers that do nothing; the other items have none.
-    On("Utility", Event::Click, [] {});
-    On("DefaultVal1", Event::Click, [] {});
+    On(ctl::Utility, Event::Click, [] {});
+    On(ctl::DefaultVal1, Event::Click, [] {});
 
-    On("McaOpen", Event::Click, [this] { McaOpenClick(); });
-    On("McaStart", Event::Click, [this] { McaStartClick(); });
-    On("McaStop", Event::Click, [this] { McaStopClick(); });
-    On("McaClear", Event::Click, [this] { McaClearClick(); });
-    On("SxfmStart", Event::Click, [this] { SxfmStartClick(); });
-    On("SxfmStop", Event::Click, [this] { SxfmStopClick(); });
-    On("SxfmPause", Event::Click, [this] { SxfmPauseClick(); });
-    On("SxfmClear", Event::Click, [this] { SxfmClearClick(); });
-    On("Timer1", Event::Timer, [this] { Timer1Timer(); });
-    On("Button10", Event::Click, [this] { Button10Click(); });
-    On("Button7", Event::Click, [this] { Button7Click(); });
+    On(ctl::McaOpen, Event::Click, [this] { Acquisition.McaOpenClick(); });
+    On(ctl::McaStart, Event::Click, [this] { Acquisition.McaStartClick(); });
+    On(ctl::McaStop, Event::Click, [this] { Acquisition.McaStopClick(); });
+    On(ctl::McaClear, Event::Click, [this] { Acquisition.McaClearClick(); });
+    On(ctl::SxfmStart, Event::Click, [this] { Acquisition.SxfmStartClick(); });
+    On(ctl::SxfmStop, Event::Click, [this] { Acquisition.SxfmStopClick(); });
+    On(ctl::SxfmPause, Event::Click, [this] { Acquisition.SxfmPauseClick(); });
+    On(ctl::SxfmClear, Event::Click, [this] { Acquisition.SxfmClearClick(); });
+    On(ctl::Timer1, Event::Timer, [this] { Acquisition.Timer1Timer(); });
+    On(ctl::Button10, Event::Click, [this] { Setup.Button10Click(); });
+    On(ctl::Button7, Event::Click, [this] { Setup.Button7Click(); });
 
-    On("PaintBox1", Event::Paint, [this] { PaintBox1Paint(); });
-    On("LogDisp", Event::Click, [this] { LogDispClick(); });
-    On("AutoVfs", Event::Click, [this] { AutoVfsClick(); });
-    On("VfcUp", Event::Click, [this] { VfcUpClick(); });
-    On("VfcDn", Event::Click, [this] { VfcDnClick(); });
-    On("Expand", Event::Click, [this] { ExpandClick(); });
-    On("Compres", Event::Click, [this] { CompresClick(); });
-    On("LinDot", Event::Click, [this] { LinDotClick(); });
-    On("VfsOfset", Event::Click, [this] { VfsOfsetClick(); });
-    On("VfsOfsetUp", Event::Click, [this] { VfsOfsetUpClick(); });
-    On("VfsOfsetDn", Event::Click, [this] { VfsOfsetDnClick(); });
-    const Handler mouseDown = [this](const EventArgs& e) { PaintBox1MouseDown(e.Button, e.X, e.Y); };
-    On("PaintBox1", Event::MouseDown, mouseDown);
+    On(ctl::PaintBox1, Event::Paint, [this] { View.PaintBox1Paint(); });
+    On(ctl::LogDisp, Event::Click, [this] { View.LogDispClick(); });
+    On(ctl::AutoVfs, Event::Click, [this] { View.AutoVfsClick(); });
+    On(ctl::VfcUp, Event::Click, [this] { View.VfcUpClick(); });
+    On(ctl::VfcDn, Event::Click, [this] { View.VfcDnClick(); });
+    On(ctl::Expand, Event::Click, [this] { View.ExpandClick(); });
+    On(ctl::Compres, Event::Click, [this] { View.CompresClick(); });
+    On(ctl::LinDot, Event::Click, [this] { View.LinDotClick(); });
+    On(ctl::VfsOfset, Event::Click, [this] { View.VfsOfsetClick(); });
+    On(ctl::VfsOfsetUp, Event::Click, [this] { View.VfsOfsetUpClick(); });
+    On(ctl::VfsOfsetDn, Event::Click, [this] { View.VfsOfsetDnClick(); });
+    const Handler mouseDown = [this](const EventArgs& e) { View.PaintBox1MouseDown(e.Button, e.X, e.Y); };
+    On(ctl::PaintBox1, Event::MouseDown, mouseDown);
     On(self, Event::MouseDown, mouseDown);
-    On(self, Event::MouseWheelDown, [this] { FormMouseWheelDown(); });
-    On(self, Event::MouseWheelUp, [this] { FormMouseWheelUp(); });
-    On(self, Event::Resize, Handler([this](const EventArgs& e) { Edit1Click(e.Previous); }));
-    On("MCA1Spec", Event::Click, [this] { ShowMcaMemory(); });
-    On("Mem1Spec", Event::Click, [this] { ShowWorkMemory(1); });
-    On("Mem2Spec", Event::Click, [this] { ShowWorkMemory(2); });
-    On("Mem3Spec", Event::Click, [this] { ShowWorkMemory(3); });
-    On("OverLapON", Event::Click, [this] { OverLapONClick(); });
-    On("Button2", Event::Click, [this] { Button2Click(); });
-    On("AXFM", Event::Change, [this] { AXFMChange(); });
-    On("MISC", Event::Change, [this] { MISCChange(); });
-    On("ColorBox1", Event::Change, [this] { ColorBox1Change(); });
-    On("ColorBox2", Event::Change, [this] { ColorBox2Change(); });
-    On("LogOfset0", Event::Click, [this] { LogOfsetClick(0); });
-    On("LogOfset10", Event::Click, [this] { LogOfsetClick(10); });
-    On("LogOfset100", Event::Click, [this] { LogOfsetClick(100); });
+    On(self, Event::MouseWheelDown, [this] { View.FormMouseWheelDown(); });
+    On(self, Event::MouseWheelUp, [this] { View.FormMouseWheelUp(); });
+    On(self, Event::Resize, Handler([this](const EventArgs& e) { View.Edit1Click(e.Previous); }));
+    On(ctl::MCA1Spec, Event::Click, [this] { View.ShowMcaMemory(); });
+    On(ctl::Mem1Spec, Event::Click, [this] { View.ShowWorkMemory(1); });
+    On(ctl::Mem2Spec, Event::Click, [this] { View.ShowWorkMemory(2); });
+    On(ctl::Mem3Spec, Event::Click, [this] { View.ShowWorkMemory(3); });
+    On(ctl::OverLapON, Event::Click, [this] { View.OverLapONClick(); });
+    On(ctl::Button2, Event::Click, [this] { View.Button2Click(); });
+    On(ctl::AXFM, Event::Change, [this] { View.AXFMChange(); });
+    On(ctl::MISC, Event::Change, [this] { View.MISCChange(); });
+    On(ctl::ColorBox1, Event::Change, [this] { View.ColorBox1Change(); });
+    On(ctl::ColorBox2, Event::Change, [this] { View.ColorBox2Change(); });
+    On(ctl::LogOfset0, Event::Click, [this] { View.LogOfsetClick(0); });
+    On(ctl::LogOfset10, Event::Click, [this] { View.LogOfsetClick(10); });
+    On(ctl::LogOfset100, Event::Click, [this] { View.LogOfsetClick(100); });
 
-    On("ROINoSelect", Event::Change, [this] { ROINoSelectChange(); });
-    On("ROIOnCheck", Event::Click, [this] { ROIOnCheckClick(); });
-    On("ROILowCh", Event::Click, [this] { ROILowChClick(); });
-    On("ROIHighCh", Event::Click, [this] { ROIHighChClick(); });
-    On("EditROILow", Event::Change, [this] { EditROILowChange(); });
-    On("EditROIHigh", Event::Change, [this] { EditROIHighChange(); });
-    On("ROIColor", Event::Change, [] {});  // read when the ROI is switched on
+    On(ctl::ROINoSelect, Event::Change, [this] { Roi.ROINoSelectChange(); });
+    On(ctl::ROIOnCheck, Event::Click, [this] { Roi.ROIOnCheckClick(); });
+    On(ctl::ROILowCh, Event::Click, [this] { Roi.ROILowChClick(); });
+    On(ctl::ROIHighCh, Event::Click, [this] { Roi.ROIHighChClick(); });
+    On(ctl::EditROILow, Event::Change, [this] { Roi.EditROILowChange(); });
+    On(ctl::EditROIHigh, Event::Change, [this] { Roi.EditROIHighChange(); });
+    On(ctl::ROIColor, Event::Change, [] {});  // read when the ROI is switched on
 
-    On("LengCh", Event::Click, [this] { LengChClick(); });
-    On("HengCh", Event::Click, [this] { HengChClick(); });
-    On("LowCh", Event::Change, [this] { LowChChange(); });
-    On("HiCh", Event::Change, [this] { HiChChange(); });
-    On("EngCalib", Event::Click, [this] { EngCalibClick(); });
-    On("SnapPeak", Event::Click, [this] { SnapPeakClick(); });
-    On("FWHM", Event::Click, [this] { FWHMClick(); });
+    On(ctl::LengCh, Event::Click, [this] { Analysis.LengChClick(); });
+    On(ctl::HengCh, Event::Click, [this] { Analysis.HengChClick(); });
+    On(ctl::LowCh, Event::Change, [this] { Analysis.LowChChange(); });
+    On(ctl::HiCh, Event::Change, [this] { Analysis.HiChChange(); });
+    On(ctl::EngCalib, Event::Click, [this] { Analysis.EngCalibClick(); });
+    On(ctl::SnapPeak, Event::Click, [this] { Analysis.SnapPeakClick(); });
+    On(ctl::FWHM, Event::Click, [this] { Analysis.FWHMClick(); });
 
-    On("Write1", Event::Click, [this] { Write1Click(); });
-    On("Read1", Event::Click, [this] { Read1Click(); });
-    On("Write2", Event::Click, [this] { Write2Click(); });
-    On("SaveAcqInf", Event::Click, [this] { SaveAcqInfClick(); });
+    On(ctl::Edit14, Event::Change, [this] { Files.Edit14Change(); });
+    On(ctl::Write1, Event::Click, [this] { Files.Write1Click(); });
+    On(ctl::Read1, Event::Click, [this] { Files.Read1Click(); });
+    On(ctl::Write2, Event::Click, [this] { Files.Write2Click(); });
+    On(ctl::SaveAcqInf, Event::Click, [this] { Files.SaveAcqInfClick(); });
 }
 
 }  // namespace ztmca

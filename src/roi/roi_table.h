@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "graphics/bitmap.h"
 
 namespace ztmca {
 
@@ -21,11 +20,17 @@ struct RoiEntry {
     std::int32_t RoiHch = 0;
     std::int32_t Color = 0;
     std::int32_t GrossSum = 0;
+    // The last sums the plot showed, single precision as integrated.
+    float Gross = 0.0f;
+    float Net = 0.0f;
 };
 
 struct RoiTable {
     std::array<RoiEntry, kRoiCount> Entries{};
     std::int32_t SelectedRoi = 0;
+    // The capture boxes: a click on the plot sets the low or high channel while checked.
+    bool CaptureLow = false;
+    bool CaptureHigh = false;
 };
 
 // The label up to its NUL (all eight bytes when a loaded name carries none).

@@ -25,7 +25,7 @@ TForm1::TForm1(std::unique_ptr<UsbTransport> transport, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     host_.SetMainWindow(this);
     form_ = std::make_unique<MainForm>(host_, *transport_);
-    form_->CreateStartupForms();
+    form_->Setup.CreateStartupForms();
 
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("Form1Client"));
@@ -74,7 +74,7 @@ void TForm1::changeEvent(QEvent* event) {
     // leaving selects the layout of the state the window returns to.
     WindowState leaving = previous;
     const bool large = now == WindowState::Maximized;
-    if (previous == WindowState::Minimized && form_->LargeLayout != large)
+    if (previous == WindowState::Minimized && form_->View.LargeLayout != large)
         leaving = large ? WindowState::Normal : WindowState::Maximized;
     view_->Dispatch([&] { form_->Resize(leaving); });
     UpdateAnchors();
@@ -85,7 +85,7 @@ void TForm1::UpdateAnchors() {
     // over it, also on a screen too small for the whole maximized window.
     const int besideLargePlot = 1050 + 8 - 536;
     int shift = std::max(0, client_->width() - form_->ClientWidth);
-    if (form_->LargeLayout) shift = std::max(shift, besideLargePlot);
+    if (form_->View.LargeLayout) shift = std::max(shift, besideLargePlot);
     view_->SetAnchorShift(shift);
 }
 

@@ -141,7 +141,7 @@ TEST_F(CalibrationForm, CursorChannelButtonsTakeTheSnappedCentroidWhileTheCursor
     EXPECT_EQ(Text("LowCh"), "    0.00");
     EXPECT_FALSE((*form)["LengCh"].Checked);
 
-    form->SnappedPeak = 512.34f;
+    form->Analysis.SnappedPeak = 512.34f;
     form->Display.CursorCh = 512;
     form->Click("HengCh");
     EXPECT_EQ(Text("HiCh"), "  512.34");
@@ -171,7 +171,7 @@ TEST_F(PeakForm, SnapPeakMovesTheCursorAndTellsTheInstrument) {
     form->Link.HandleSlots[0] = 1;
     form->Display.RedrawNeeded = 0;
     form->Click("SnapPeak");
-    EXPECT_EQ(form->SnappedPeak, 100.0f);
+    EXPECT_EQ(form->Analysis.SnappedPeak, 100.0f);
     EXPECT_EQ(Text("Edit1"), "  100.00");
     EXPECT_EQ(Text("Label3"), "100");
     EXPECT_EQ(form->Display.CursorCh, 100);
@@ -201,11 +201,11 @@ TEST_F(PeakForm, NoPeakNearTheCursorChangesNothingButTheStatusLine) {
     form->State.Acq.DeviceCount = 1;
     form->Link.HandleSlots[0] = 1;
     form->Display.CursorCh = 300;
-    form->SnappedPeak = 42.0f;
+    form->Analysis.SnappedPeak = 42.0f;
     form->Click("SnapPeak");
     EXPECT_EQ(Text("Edit1"), "Error ! No Peak");
     EXPECT_EQ(form->Display.CursorCh, 300);
-    EXPECT_EQ(form->SnappedPeak, 42.0f);
+    EXPECT_EQ(form->Analysis.SnappedPeak, 42.0f);
     EXPECT_EQ(Text("Label3"), "512");
     EXPECT_TRUE(t.writes.empty());
 

@@ -33,7 +33,7 @@ struct FormFixture : ::testing::Test {
     }
     void Redraw() {
         host.texts.clear();
-        form->RequestRedraw(true);
+        form->View.RequestRedraw(true);
     }
     // The last text drawn at (x, y), or null.
     const DrawnText* TextAt(int x, int y) const {

@@ -88,7 +88,7 @@ TEST_F(Plot, LinearScaleShowsTheFullScaleLabelAndTheOffsetInEveryMode) {
     form->Display.VfsIndex = 6;
     form->Display.VfsOffsetOn = 1;
     form->Display.VfsOffset = 2500;
-    form->DrawLinearAxis(true);
+    form->View.DrawLinearAxis(true);
     Redraw();
     ASSERT_NE(TextAt(10, 18), nullptr);
     EXPECT_EQ(TextAt(10, 18)->Text, "5K");
@@ -98,7 +98,7 @@ TEST_F(Plot, LinearScaleShowsTheFullScaleLabelAndTheOffsetInEveryMode) {
 }
 
 TEST_F(Plot, FullScaleIndexOutsideTheTableIsKeptToItsEnds) {
-    form->DrawLinearAxis(true);
+    form->View.DrawLinearAxis(true);
     for (const auto& [index, label] : {std::pair{0, "100"}, std::pair{-3, "100"}, std::pair{99, "1B"}}) {
         form->Display.VfsIndex = index;
         Redraw();
@@ -143,7 +143,7 @@ TEST_F(Plot, CursorOutsideTheMemoryShowsNoCount) {
         EXPECT_EQ(Text("Label7"), "-") << cursor;
     }
     form->Display.CursorCh = 1023;
-    form->RequestRedraw(false);
+    form->View.RequestRedraw(false);
     EXPECT_EQ(Text("Label7"), "1023");
 }
 
@@ -151,7 +151,7 @@ TEST_F(Plot, RangeWithoutChannelsShowsNoTraceAndNoMarker) {
     form->Display.DispStartCh = 600;
     form->Display.DispEndCh = 500;
     form->Display.CursorCh = 550;
-    form->DrawLogAxis(true);
+    form->View.DrawLogAxis(true);
     Redraw();
     EXPECT_EQ(CountInPlot(colours::kGreen), 0);
     EXPECT_EQ(CountInPlot(colours::kRed), 0);

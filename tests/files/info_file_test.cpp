@@ -12,12 +12,12 @@ TEST_F(InfoFileTest, FirstRunWithTheDefaultNameOnlyAsksForTheName) {
     EXPECT_EQ(host.fileDialogs[0].InitialDir, "");
     EXPECT_EQ(host.fileDialogs[0].DefaultExt, "ini");
     EXPECT_EQ(host.fileDialogs[0].Filter, "Mcainf(*.ini)|*.ini|allfile(*.*)|*.*");
-    EXPECT_EQ(form->AcqInfoFileName, PathOf("run.ini"));
+    EXPECT_EQ(form->Files.AcqInfoFileName, PathOf("run.ini"));
     EXPECT_TRUE(Entries().empty());
 }
 
 TEST_F(InfoFileTest, ANamedRunAsksAgainAndWritesTheHeaderAlone) {
-    form->AcqInfoFileName = PathOf("first.ini");
+    form->Files.AcqInfoFileName = PathOf("first.ini");
     SpectrumHeader loaded;
     loaded.Year = 2023;
     loaded.AcquisitionMode = 5;
@@ -34,7 +34,7 @@ TEST_F(InfoFileTest, ANamedRunAsksAgainAndWritesTheHeaderAlone) {
     form->Click("SaveAcqInf");
 
     EXPECT_EQ(host.fileDialogs.back().InitialDir, dir.string());
-    EXPECT_EQ(form->AcqInfoFileName, PathOf("second.ini"));
+    EXPECT_EQ(form->Files.AcqInfoFileName, PathOf("second.ini"));
     EXPECT_EQ(Text("Edit1"), PathOf("second.ini"));
     const auto bytes = ReadAll(dir / "second.ini");
     ASSERT_EQ(bytes.size(), 1024u);
@@ -58,10 +58,10 @@ TEST_F(InfoFileTest, ANamedRunAsksAgainAndWritesTheHeaderAlone) {
 }
 
 TEST_F(InfoFileTest, CancelledDialogKeepsTheNameAndWritesNothing) {
-    form->AcqInfoFileName = PathOf("kept.ini");
+    form->Files.AcqInfoFileName = PathOf("kept.ini");
     host.paths.push_back("");
     form->Click("SaveAcqInf");
-    EXPECT_EQ(form->AcqInfoFileName, PathOf("kept.ini"));
+    EXPECT_EQ(form->Files.AcqInfoFileName, PathOf("kept.ini"));
     EXPECT_TRUE(Entries().empty());
 }
 

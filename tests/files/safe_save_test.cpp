@@ -12,7 +12,7 @@ protected:
     // Each save through the form: the control that runs it, and how the form names the target.
     void RunSave(const char* kind, const std::string& path) {
         if (std::string(kind) == "SaveAcqInf") {
-            form->AcqInfoFileName = path;
+            form->Files.AcqInfoFileName = path;
             Choose(path);
         } else {
             Choose(path);

@@ -85,7 +85,7 @@ TEST_F(PollLoopTest, ReadOutOfAnOversizedMemoryStopsAtTheLastChannel) {
     Open();
     form->State.Memory.MemorySize = 20000;
     t.channels[8191] = 5;
-    EXPECT_TRUE(form->ReadSpectrum());
+    EXPECT_TRUE(form->Acquisition.ReadSpectrum());
     EXPECT_EQ(All(), BlockReads(1, 64));
     EXPECT_EQ(form->State.Memory.MainCounts[8191], 5);
 }

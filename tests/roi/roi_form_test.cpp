@@ -121,8 +121,8 @@ TEST_F(RoiForm, TheEmptyLastEntryActsAsNoSelection) {
     EXPECT_EQ((*form)["EditROILow"].Text, "RoiLch");
     form->Click("ROIOnCheck");
     EXPECT_EQ(Edit1(), "Error ! ROI # Unknown");
-    (*form)["ROILowCh"].Checked = true;
-    form->RoiCapture(77);
+    form->Rois.CaptureLow = true;
+    form->Roi.Capture(77);
     EXPECT_EQ((*form)["EditROILow"].Text, "RoiLch");
     for (int i = 0; i < kRoiCount; ++i) {
         EXPECT_EQ(form->Rois.Entries[i].Defined, before.Entries[i].Defined);
@@ -142,8 +142,8 @@ TEST_F(RoiForm, CursorAndPlotCaptureFillTheWindow) {
     EXPECT_EQ(Edit1(), "");
 
     form->SelectItem("ROINoSelect", 2);
-    (*form)["ROIHighCh"].Checked = true;
-    form->RoiCapture(612);
+    form->Rois.CaptureHigh = true;
+    form->Roi.Capture(612);
     EXPECT_EQ((*form)["EditROIHigh"].Text, "612");
     EXPECT_EQ(form->Rois.Entries[2].RoiHch, 612);
     EXPECT_EQ(form->Rois.Entries[2].RoiLch, 0);
@@ -171,6 +171,11 @@ protected:
     }
 
     Colour Pixel(int x, int y) { return form->Bitmaps.PlotBitmap.Pixel(x, y); }
+    // The redraw's ROI step: the sums, then the marks.
+    void RoiStep() {
+        form->Roi.ComputeSums();
+        form->Roi.DrawMarks(form->Bitmaps.PlotBitmap, host, form->Plot, form->Geometry, form->Display.DispStartCh);
+    }
 };
 
 TEST_F(RoiStepTest, WritesSumsShadesAndLabels) {
@@ -179,7 +184,7 @@ TEST_F(RoiStepTest, WritesSumsShadesAndLabels) {
     form->Plot.ColumnTop[52] = 100;
     form->Plot.ColumnTop[53] = 100;
     host.texts.clear();
-    form->RoiStep();
+    RoiStep();
 
     EXPECT_EQ(form->Rois.Entries[0].GrossSum, 1090);
     const auto* name = TextAt(420, 5);
@@ -214,13 +219,13 @@ TEST_F(RoiStepTest, OnlyTheFirstTenThatAreOnAndOnlyInPhaModes) {
     SwitchOn(2, "100", "110");
     form->Click("ROIOnCheck");  // ROI # 2 off again
     host.texts.clear();
-    form->RoiStep();
+    RoiStep();
     ASSERT_EQ(host.texts.size(), 4u);  // name, gross, net and label of ROI # 9
     EXPECT_NE(TextAt(510 - 12 * FakeHost::kGlyphWidth, 288), nullptr);
 
     host.texts.clear();
     form->State.Acq.AcquisitionMode = 2;
-    form->RoiStep();
+    RoiStep();
     EXPECT_TRUE(host.texts.empty());
 }
 
@@ -243,7 +248,7 @@ TEST_F(RoiStepTest, WindowsAtTheEdgesOfThePlotAndTheMemory) {
         form->Bitmaps.PlotBitmap.Fill(colours::kBlack);
         SwitchOn(0, c.low, c.high, "Ag");
         host.texts.clear();
-        form->RoiStep();
+        RoiStep();
         ASSERT_GE(host.texts.size(), 3u);
         EXPECT_EQ(host.texts[1].Text, c.gross);
         EXPECT_EQ(host.texts.size(), c.firstShaded < 0 ? 3u : 4u);
@@ -259,7 +264,7 @@ TEST_F(RoiStepTest, ExpandedViewShadesWholeChannels) {
     form->Geometry = {512, 300, -4, 4};
     form->Display.DispStartCh = 100;
     form->Bitmaps.PlotBitmap.Fill(colours::kBlack);
-    form->RoiStep();
+    RoiStep();
     EXPECT_NE(Pixel(39, 299), colours::kBlue);
     for (int x = 40; x < 48; ++x) EXPECT_EQ(Pixel(x, 299), colours::kBlue) << x;
     EXPECT_NE(Pixel(48, 299), colours::kBlue);

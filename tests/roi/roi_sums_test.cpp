@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "roi/roi_columns.h"
-#include "roi/roi_command.h"
+#include "link/mca_command.h"
 #include "roi/roi_integration.h"
 
 namespace ztmca {
@@ -110,14 +110,11 @@ TEST(RoiColumns, WindowToShadedColumns) {
 }
 
 TEST(RoiCommand, FourDigitsOrNothing) {
-    char command[kRoiCommandBytes];
-    ASSERT_TRUE(RoiWindowCommand(100, 200, command));
-    EXPECT_STREQ(command, "$@R1,0100,0200;");
-    ASSERT_TRUE(RoiWindowCommand(0, 9999, command));
-    EXPECT_STREQ(command, "$@R1,0000,9999;");
-    EXPECT_FALSE(RoiWindowCommand(100, 10000, command));
-    EXPECT_FALSE(RoiWindowCommand(-1, 200, command));
-    EXPECT_FALSE(RoiWindowCommand(INT_MIN, INT_MAX, command));
+    EXPECT_EQ(encode::RoiWindow(100, 200).Text(), "$@R1,0100,0200;");
+    EXPECT_EQ(encode::RoiWindow(0, 9999).Text(), "$@R1,0000,9999;");
+    EXPECT_FALSE(encode::RoiWindow(100, 10000).Valid());
+    EXPECT_FALSE(encode::RoiWindow(-1, 200).Valid());
+    EXPECT_FALSE(encode::RoiWindow(INT_MIN, INT_MAX).Valid());
 }
 
 }  // namespace

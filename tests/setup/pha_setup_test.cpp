@@ -154,7 +154,7 @@ TEST_F(PhaSetupTest, WithoutAnInstrumentTheSetUpGoesIntoTheLiveHeader) {
     EXPECT_EQ(form->State.Acq.PresetTimeShown, 600);
     EXPECT_EQ(form->State.Acq.PresetCountsShown, 777);
     // The next start carries it (the button is disabled without an instrument; the handler is not).
-    form->McaStartClick();
+    form->Acquisition.McaStartClick();
     EXPECT_EQ(form->State.Memory.CurrentHeader.PresetTime, 600);
 }
 
@@ -188,7 +188,7 @@ TEST_F(PhaSetupTest, StartUpCreatesBothDialogsOnceWithoutShowingThem) {
     Pha().PresetTime = -5;
     form->State.Mcs.DwellMultiplier = 0;
     form->State.Mcs.SweepCount = 0;
-    form->CreateStartupForms();
+    form->Setup.CreateStartupForms();
     EXPECT_TRUE(host.modalForms.empty());
     EXPECT_EQ(Pha().MemorySize, 4096);
     EXPECT_EQ(Pha().PresetTime, 100);

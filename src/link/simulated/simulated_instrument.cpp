@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "graphics/byte_order.h"
+#include "link/protocol.h"
 
 namespace ztmca {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 constexpr std::int64_t kNsPerSecond = 1000000000;
 constexpr std::int64_t kNsPerTenth = 100000000;
 constexpr std::int64_t kNsPerHundredth = 10000000;
-constexpr int kMaxVfsIndex = 20;
+constexpr int kMaxVfsIndex = protocol::kMaxFullScaleIndex;
 constexpr std::int64_t kDwellUnitNs[] = {1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 bool IsMcs(int mode) { return mode > 1; }
@@ -63,7 +64,7 @@ std::size_t SimulatedInstrument::Execute(std::span<const unsigned char> bytes, T
         reply[0] = kRefusal;
         return 1;
     }
-    reply[0] = Run(command) ? '!' : kRefusal;
+    reply[0] = Run(command) ? protocol::kAccepted : kRefusal;
     return 1;
 }
 

@@ -1,29 +1,29 @@
 // The two layouts of the spectrum area: a 512 x 300 plot, and 1024 x 600 while maximized.
 #include <array>
 
-#include "main_form/main_form.h"
-#include "display/view_helpers.h"
+#include "app/main_controls.h"
+#include "display/view_part.h"
 
 namespace ztmca {
 namespace {
 
 struct LabelPlace {
-    const char* Name;
+    ControlId Name;
     int NormalLeft;
     int LargeLeft;
 };
 
 // The read-out line under the plot, left to right.
 constexpr std::array<LabelPlace, 9> kLabels = {{
-    {"Label1", 20, 40},
-    {"Label3", 98, 200},
-    {"Label5", 144, 300},
-    {"Label8", 168, 340},
-    {"Label9", 200, 400},
-    {"Label6", 236, 470},
-    {"Label7", 256, 500},
-    {"Label10", 312, 600},
-    {"Label2", 490, 1020},
+    {ctl::Label1, 20, 40},
+    {ctl::Label3, 98, 200},
+    {ctl::Label5, 144, 300},
+    {ctl::Label8, 168, 340},
+    {ctl::Label9, 200, 400},
+    {ctl::Label6, 236, 470},
+    {ctl::Label7, 256, 500},
+    {ctl::Label10, 312, 600},
+    {ctl::Label2, 490, 1020},
 }};
 
 struct Layout {
@@ -40,12 +40,12 @@ constexpr Layout kNormal{"Normal", 530, 320, 512, 300, 15, 18, 300, 385, false};
 constexpr Layout kLarge{"Maximized", 1050, 620, 1024, 600, 26, 26, 600, 685, true};
 constexpr int kChannelStripHeight = 20;
 
-void ApplyLayout(MainForm& form, const Layout& layout) {
-    form.SetText("Edit1", layout.StatusText);
-    Control& paintBox = form["PaintBox1"];
+void ApplyLayout(Form& form, ViewPart& view, const Layout& layout) {
+    form.SetText(ctl::Edit1, layout.StatusText);
+    Control& paintBox = form[ctl::PaintBox1];
     paintBox.Width = layout.PaintBoxWidth;
     paintBox.Height = layout.PaintBoxHeight;
-    DisplayBitmaps& b = form.Bitmaps;
+    DisplayBitmaps& b = view.Bitmaps;
     for (Bitmap* plot : {&b.PlotBitmap, &b.PlotBackground, &b.PlotBlank}) plot->Resize(layout.PlotWidth, layout.PlotHeight);
     b.ScaleStrip.Resize(layout.StripWidth, layout.PlotHeight);
     b.ScaleStripBlank.Resize(layout.StripWidth, layout.PlotHeight);
@@ -58,30 +58,30 @@ void ApplyLayout(MainForm& form, const Layout& layout) {
         c.Left = layout.Large ? label.LargeLeft : label.NormalLeft;
         c.Top = layout.LabelTop;
     }
-    form.Display.PlotX0 = layout.PlotX0;
-    form.Display.PlotY0 = 0;
-    form.Display.AxisStripY = layout.AxisStripY;
+    view.Display.PlotX0 = layout.PlotX0;
+    view.Display.PlotY0 = 0;
+    view.Display.AxisStripY = layout.AxisStripY;
     if (layout.Large) {
-        form["DevID1"].Visible = false;
-        form["Edit3"].Visible = false;
+        form[ctl::DevID1].Visible = false;
+        form[ctl::Edit3].Visible = false;
     }
     // The window shows the paint box picture at the paint box's size.
     b.PaintBox.Resize(layout.PaintBoxWidth, layout.PaintBoxHeight);
     b.PaintBox.Fill(colours::kButtonFace);
-    form.LargeLayout = layout.Large;
+    view.LargeLayout = layout.Large;
 }
 
 }  // namespace
 
-void MainForm::Edit1Click(WindowState previous) {
+void ViewPart::Edit1Click(WindowState previous) {
     // The first resize is the window opening in the layout set up at start-up.
     if (!ResizedBefore) {
         ResizedBefore = true;
-        SetText("Edit1", "Normal");
+        form_.SetText(ctl::Edit1, "Normal");
         return;
     }
-    if (previous == WindowState::Normal) ApplyLayout(*this, kLarge);
-    if (previous == WindowState::Maximized) ApplyLayout(*this, kNormal);
+    if (previous == WindowState::Normal) ApplyLayout(form_, *this, kLarge);
+    if (previous == WindowState::Maximized) ApplyLayout(form_, *this, kNormal);
 
     DisplayBitmaps& b = Bitmaps;
     b.ScaleStripBlank.Fill(colours::kButtonFace);
@@ -92,7 +92,7 @@ void MainForm::Edit1Click(WindowState previous) {
         strip->FillRow(0, Display.BackColor);
         strip->FillRow(1, Display.BackColor);
     }
-    DrawCurrentAxis(*this);
+    DrawCurrentAxis();
     b.PaintBox.Draw(b.ScaleStrip, 0, 0);
     b.PaintBox.Draw(b.ChannelStrip, Display.PlotX0, Display.AxisStripY);
     b.PaintBox.Draw(b.PlotBitmap, Display.PlotX0, Display.PlotY0);

@@ -1,9 +1,14 @@
-// Start-up of the display, the axis images and the composition onto the paint box.
-#include "main_form/main_form.h"
+// Start-up of the display, the axis images, the composition onto the paint box and the steps
+// that the display's handlers share.
+#include "display/view_part.h"
+
+#include <algorithm>
+
+#include "app/main_controls.h"
 #include "display/axis_drawing.h"
-#include "display/view_helpers.h"
 
 namespace ztmca {
+
 namespace {
 
 constexpr int kScaleStripX = 3;
@@ -35,7 +40,17 @@ void ResetView(DisplayState& d) {
 
 }  // namespace
 
-void MainForm::DisplayStartup() {
+ViewPart::ViewPart(Form& form, AcquisitionPart& acquisition)
+    : form_(form), acq_(acquisition), state_(acquisition.State) {}
+
+void ViewPart::Attach(PlotDecorations& decorations, EnergyCalibration& calibration, RoiTable& rois) {
+    decorations_ = &decorations;
+    calibration_ = &calibration;
+    rois_ = &rois;
+}
+
+
+void ViewPart::DisplayStartup() {
     DisplayBitmaps& b = Bitmaps;
     b.PlotBitmap.Resize(512, 300);
     b.PlotBackground.Resize(512, 300);
@@ -44,7 +59,7 @@ void MainForm::DisplayStartup() {
     b.ScaleStripBlank.Resize(15, 300);
     b.ChannelStrip.Resize(512, 20);
     b.ChannelStripBlank.Resize(512, 20);
-    b.PaintBox.Resize((*this)["PaintBox1"].Width, (*this)["PaintBox1"].Height);
+    b.PaintBox.Resize(form_[ctl::PaintBox1].Width, form_[ctl::PaintBox1].Height);
     // Uncovered parts of the paint box look like the window around it.
     b.PaintBox.Fill(colours::kButtonFace);
 
@@ -68,41 +83,100 @@ void MainForm::DisplayStartup() {
     PaintBox1Paint();
 }
 
-void MainForm::DrawLogAxis(bool full) {
+void ViewPart::DrawLogAxis(bool full) {
     Display.LogScale = 1;
     DrawChannelAxis();
-    DrawLogScaleStrip(Bitmaps.ScaleStrip, Bitmaps.ScaleStripBlank, Bitmaps.PlotBitmap.Height(), Host());
+    DrawLogScaleStrip(Bitmaps.ScaleStrip, Bitmaps.ScaleStripBlank, Bitmaps.PlotBitmap.Height(), form_.Host());
     if (full) {
         DrawPlotBackground(Bitmaps.PlotBackground, Bitmaps.PlotBlank,
-                           {true, PhaMode(*this), Display.TextColor}, Host());
+                           {true, PhaMode(), Display.TextColor}, form_.Host());
         Bitmaps.PlotBitmap.CopyFrom(Bitmaps.PlotBackground);
     }
     ComposePlot();
 }
 
-void MainForm::DrawLinearAxis(bool full) {
+void ViewPart::DrawLinearAxis(bool full) {
     Display.LogScale = 0;
     DrawChannelAxis();
     DrawLinearScaleStrip(Bitmaps.ScaleStrip, Bitmaps.ScaleStripBlank, Bitmaps.PlotBitmap.Height());
     if (full) {
         DrawPlotBackground(Bitmaps.PlotBackground, Bitmaps.PlotBlank,
-                           {false, PhaMode(*this), Display.TextColor}, Host());
+                           {false, PhaMode(), Display.TextColor}, form_.Host());
         Bitmaps.PlotBitmap.CopyFrom(Bitmaps.PlotBackground);
     }
     ComposePlot();
 }
 
-void MainForm::DrawChannelAxis() {
+void ViewPart::DrawChannelAxis() {
     DrawChannelTicks(Bitmaps.ChannelStrip, Bitmaps.ChannelStripBlank, Display.DispStartCh, Display.DispEndCh);
     Bitmaps.PaintBox.Draw(Bitmaps.ChannelStrip, Display.PlotX0, Display.AxisStripY);
 }
 
-void MainForm::ComposePlot() {
+void ViewPart::ComposePlot() {
     // The scale strip goes first: in the large layout it is wider than the gap left of the plot,
     // and the plot must stay whole.
     Bitmaps.PaintBox.Draw(Bitmaps.ScaleStrip, kScaleStripX, 0);
     Bitmaps.PaintBox.Draw(Bitmaps.PlotBitmap, Display.PlotX0, Display.PlotY0);
     Bitmaps.PaintBox.Draw(Bitmaps.ChannelStrip, Display.PlotX0, Display.AxisStripY);
+}
+
+int ViewPart::MemoryChannels() const { return ChannelsInUse(state_.Memory.MemorySize); }
+
+std::int32_t ViewPart::LimitToMemory(std::int64_t channel) const {
+    const int last = std::max(MemoryChannels() - 1, 0);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(channel, 0, last));
+}
+
+bool ViewPart::PhaMode() const { return state_.Acq.AcquisitionMode == 0 || state_.Acq.AcquisitionMode == 1; }
+
+void ViewPart::ShowCursorCounts() {
+    const std::int32_t cursor = Display.CursorCh;
+    if (cursor < 0 || cursor >= MemoryChannels()) {
+        form_.SetText(ctl::Label7, "-");
+        return;
+    }
+    form_.SetNumber(ctl::Label7, state_.Memory.MainCounts[static_cast<std::size_t>(cursor)]);
+}
+
+void ViewPart::ShowRangeLabels() {
+    form_.SetNumber(ctl::Label1, Display.DispStartCh, "ch");
+    form_.SetNumber(ctl::Label2, Display.DispEndCh, "ch");
+    form_.SetNumber(ctl::Label3, Display.CursorCh);
+}
+
+void ViewPart::DrawCurrentAxis() {
+    if (Display.LogScale == 1)
+        DrawLogAxis(true);
+    else
+        DrawLinearAxis(true);
+}
+
+// The cursor is kept within the memory, so it always fits the command's four digits.
+bool ViewPart::SendCursorCommand() { return acq_.Instrument.SetCursor(LimitToMemory(Display.CursorCh)); }
+
+void ViewPart::SetPlotColours(Colour back, Colour text) {
+    DisplayBitmaps& b = Bitmaps;
+    b.PlotBlank.Fill(back);
+    b.BackFillNormal.Fill(back);
+    b.BackFillLarge.Fill(back);
+    for (Bitmap* strip : {&b.ChannelStripBlank, &b.ChannelStrip}) {
+        strip->FillRow(0, back);
+        strip->FillRow(1, back);
+    }
+    Display.BackColor = back;
+    Display.TextColor = text;
+}
+
+void ViewPart::ResetViewTo(int n) {
+    Display.DispStartCh = 0;
+    Display.DispEndCh = n - 1;
+    Display.CursorCh = n / 2;
+    ShowRangeLabels();
+}
+
+void ViewPart::RequestRedraw(bool redrawNeeded) {
+    if (redrawNeeded) Display.RedrawNeeded = 1;
+    PaintBox1Paint();
 }
 
 }  // namespace ztmca

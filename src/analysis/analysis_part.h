@@ -1,0 +1,43 @@
+#pragma once
+// Evaluation on the main window: energy calibration, peak snap and FWHM.
+#include <string_view>
+
+#include "analysis/energy_calibration.h"
+#include "app/app_state.h"
+#include "app/form.h"
+#include "app/main_controls.h"
+#include "app/plot_refresh.h"
+#include "display/display_state.h"
+#include "link/mca.h"
+
+namespace ztmca {
+
+class AnalysisPart {
+public:
+    AnalysisPart(Form& form, const AppState& state, DisplayState& display, Mca& instrument, PlotRefresh& plot);
+    AnalysisPart(const AnalysisPart&) = delete;
+    AnalysisPart& operator=(const AnalysisPart&) = delete;
+
+    EnergyCalibration Calibration;
+    float SnappedPeak = 0.0f;
+
+    void LengChClick();
+    void HengChClick();
+    void LowChChange();
+    void HiChChange();
+    void EngCalibClick();
+    void SnapPeakClick();
+    void FWHMClick();
+
+private:
+    void TakeCursorChannel(ControlId box, ControlId edit);
+    void CheckChannelText(ControlId edit, const char* message);
+
+    Form& form_;
+    const AppState& state_;
+    DisplayState& display_;
+    Mca& instrument_;
+    PlotRefresh& plot_;
+};
+
+}  // namespace ztmca

@@ -1,0 +1,142 @@
+// The plot redraw: first what the frame shows (columns, count rate, ROI sums, cursor read-out),
+// then the drawing of it (read-outs, title, ROIs, trace, overlays, cursor marker, composition),
+// which changes no state, so a second paint gives the same picture.
+#include <algorithm>
+#include <cstdio>
+#include <span>
+#include <string_view>
+
+#include "display/plot_trace.h"
+#include "display/view_part.h"
+
+namespace ztmca {
+namespace {
+
+constexpr Colour kReadoutColour = colours::kCyan;
+constexpr Colour kAcquiringColour = colours::kRed;
+constexpr Colour kCursorColour = colours::kRed;
+// Captured traces of WK1, WK2 and WK3.
+constexpr Colour kOverlayColours[3] = {colours::kYellow, colours::kMagenta, colours::kOrange};
+
+std::string_view Formatted(char (&buffer)[64], const char* format, double value) {
+    const int length = std::snprintf(buffer, sizeof buffer, format, value);
+    return {buffer, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof buffer) - 1))};
+}
+
+}  // namespace
+
+void ViewPart::PaintBox1Paint() { DrawFrame(UpdateFrame()); }
+
+ViewPart::Frame ViewPart::UpdateFrame() {
+    DisplayState& d = Display;
+    const Bitmap& plot = Bitmaps.PlotBitmap;
+    const int w = plot.Width(), h = plot.Height();
+    Frame frame;
+    // Indices outside the table (a status block may carry any value) are kept to its ends.
+    d.VfsIndex = std::clamp(d.VfsIndex, 1, kFullScaleEntries - 1);
+    frame.Mapping = MapColumns(d.DispStartCh, d.DispEndCh, w);
+    Geometry.W = w;
+    Geometry.H = h;
+    if (frame.Mapping.Valid) {
+        Geometry.Step = frame.Mapping.Step;
+        Geometry.Ppc = frame.Mapping.Ppc;
+    }
+    CountScale& scale = frame.Scale;
+    scale.Log = d.LogScale == 1;
+    scale.Height = h;
+    scale.Decade = h / 6;
+    scale.FullScale = FullScaleTable[static_cast<std::size_t>(d.VfsIndex)];
+    scale.Reduce = d.VfsOffsetOn == 1 || (scale.Log && d.LogOffset > 0);
+    scale.Subtract =
+        (d.VfsOffsetOn == 1 ? static_cast<std::int64_t>(d.VfsOffset) : 0) + (scale.Log ? d.LogOffset : 0);
+    frame.Dots = d.LineMode == 0;
+
+    if (d.RedrawNeeded == 1) {
+        const std::span<const std::int32_t> counts(state_.Memory.MainCounts.data(),
+                                                   static_cast<std::size_t>(MemoryChannels()));
+        if (frame.Mapping.Valid) {
+            FillColumns(counts, d.DispStartCh, w, frame.Mapping, scale, frame.Dots, Plot);
+        } else {
+            std::fill_n(Plot.ColumnTop.begin(), std::min(w, kPlotArrayLength), h - 1);
+            std::fill_n(Plot.ColumnBottom.begin(), std::min(w, kPlotArrayLength), h - 1);
+        }
+        if (PhaMode() && state_.Acq.Acquiring == 0) state_.Memory.CountRate = 0.0f;
+        if (frame.Mapping.Valid && PhaMode() && decorations_ != nullptr) decorations_->ComputeSums();
+        d.RedrawNeeded = 0;
+        frame.Full = true;
+    }
+    ShowCursorCounts();
+    return frame;
+}
+
+void ViewPart::DrawFrame(const Frame& frame) {
+    const DisplayState& d = Display;
+    Bitmap& plot = Bitmaps.PlotBitmap;
+    const int w = plot.Width();
+    if (frame.Full) {
+        plot.CopyFrom(Bitmaps.PlotBackground);
+        if (PhaMode()) DrawReadouts();
+        DrawScaleLabels();
+        DrawTitle();
+        // A range without channels shows no ROI marks and no trace.
+        if (frame.Mapping.Valid) {
+            if (PhaMode() && decorations_ != nullptr)
+                decorations_->DrawMarks(plot, form_.Host(), Plot, Geometry, d.DispStartCh);
+            if (frame.Dots)
+                DrawDotTrace(plot, Plot, frame.Mapping, d.DispStartCh, w, MemoryChannels(), frame.Scale.Log,
+                             d.DataColor);
+            else
+                DrawLineTrace(plot, Plot, frame.Mapping, w, d.DataColor);
+        }
+        DrawOverlays();
+    }
+    DrawCursorMarker(plot, Plot, CursorMarkerAt(frame.Mapping, d.CursorCh, d.DispStartCh, w), kCursorColour);
+    ComposePlot();
+}
+
+void ViewPart::DrawReadouts() {
+    const AppState& s = state_;
+    TextRenderer& text = form_.Host();
+    Bitmap& plot = Bitmaps.PlotBitmap;
+    char buffer[64];
+    text.DrawTextEndingAt(plot, 175, 5, Formatted(buffer, "%8.1f", s.Acq.PresetTimeShown * 0.1), kReadoutColour);
+    text.DrawTextEndingAt(plot, 175, 18, Formatted(buffer, "%8.1f", s.Acq.RealTime * 0.1), kReadoutColour);
+    text.DrawTextEndingAt(plot, 275, 5, Formatted(buffer, "%8.1f", s.Acq.DeadTimeShown * 0.1), kReadoutColour);
+    text.DrawTextEndingAt(plot, 275, 18, Formatted(buffer, "%8.1f", s.Acq.LiveTime * 0.1), kReadoutColour);
+    text.DrawTextEndingAt(plot, 375, 5, Formatted(buffer, "%8.2f", s.Memory.CountRate * 0.001), kReadoutColour);
+    text.DrawTextEndingAt(plot, 375, 18, Formatted(buffer, "%8.2f", s.Memory.TotalCounts * 0.001), kReadoutColour);
+}
+
+void ViewPart::DrawScaleLabels() {
+    const DisplayState& d = Display;
+    if (d.LogScale == 1) return;
+    TextRenderer& text = form_.Host();
+    Bitmap& plot = Bitmaps.PlotBitmap;
+    text.DrawText(plot, 10, 18, FullScaleLabels[static_cast<std::size_t>(d.VfsIndex)], d.TextColor);
+    if (d.VfsOffsetOn == 1) {
+        char buffer[32];
+        const int length = std::snprintf(buffer, sizeof buffer, "(%4dK)", d.VfsOffset / 1000);
+        text.DrawText(plot, 4, 31, std::string_view(buffer, static_cast<std::size_t>(std::clamp(length, 0, 31))),
+                      d.TextColor);
+    }
+}
+
+void ViewPart::DrawTitle() {
+    TextRenderer& text = form_.Host();
+    Bitmap& plot = Bitmaps.PlotBitmap;
+    if (state_.Acq.Acquiring == 1)
+        text.DrawText(plot, 50, 5, "  * ACQ *", kAcquiringColour);
+    else
+        text.DrawText(plot, 50, 5, state_.Memory.CurrentName, Display.TextColor);
+}
+
+void ViewPart::DrawOverlays() {
+    const DisplayState& d = Display;
+    for (std::size_t k = 0; k < d.OverlapOn.size(); ++k) {
+        if (d.OverlapOn[k] != 1) continue;
+        DrawOverlay(Bitmaps.PlotBitmap, d.OverlayTop[k], d.OverlayBottom[k],
+                    std::min(d.OverlayColumns[k], Bitmaps.PlotBitmap.Width()), kOverlayColours[k]);
+    }
+}
+
+}  // namespace ztmca

@@ -1,0 +1,114 @@
+#pragma once
+// The spectrum display: view state, axes, the plot redraw, the view buttons, the pointer, which
+// memory is shown, the colour scheme and the two layouts.
+#include <cstdint>
+
+#include "analysis/energy_calibration.h"
+#include "app/form.h"
+#include "app/plot_refresh.h"
+#include "display/display_state.h"
+#include "display/plot_decorations.h"
+#include "display/plot_mapping.h"
+#include "link/acquisition_part.h"
+#include "roi/roi_table.h"
+
+namespace ztmca {
+
+class ViewPart final : public PlotRefresh {
+public:
+    ViewPart(Form& form, AcquisitionPart& acquisition);
+    ViewPart(const ViewPart&) = delete;
+    ViewPart& operator=(const ViewPart&) = delete;
+
+    // The ROI marks, and the calibration and ROI windows that a shown memory's header brings.
+    void Attach(PlotDecorations& decorations, EnergyCalibration& calibration, RoiTable& rois);
+
+    DisplayState Display;
+    PlotArrays Plot;
+    DisplayBitmaps Bitmaps;
+    PlotGeometry Geometry;
+    bool ResizedBefore = false;
+    bool LargeLayout = false;
+    std::int32_t ShownMemory = 0;  // 0: the MCA memory; 1..3: the work memory last selected
+
+    // Start-up step: bitmaps, start values, the full log axis, the first compose and paint.
+    void DisplayStartup();
+    void DrawLogAxis(bool full) override;
+    void DrawLinearAxis(bool full);
+    void DrawChannelAxis();
+    void ComposePlot();
+    // The paint handler: works out what the frame shows, then draws it.
+    void PaintBox1Paint();
+    void RequestRedraw(bool redrawNeeded) override;
+
+    void LogDispClick();
+    void AutoVfsClick();
+    void VfcUpClick();
+    void VfcDnClick();
+    void ExpandClick();
+    void CompresClick();
+    void LinDotClick();
+    void VfsOfsetClick();
+    void VfsOfsetUpClick();
+    void VfsOfsetDnClick();
+    void PaintBox1MouseDown(MouseButton button, int x, int y);
+    void FormMouseWheelDown();
+    void FormMouseWheelUp();
+    void ShowWorkMemory(int k);
+    void ShowMcaMemory();
+    void OverLapONClick();
+    void Button2Click();
+    void AXFMChange();
+    void MISCChange();
+    void Edit1Click(WindowState previous);
+    void ColorBox1Change();
+    void ColorBox2Change();
+    void LogOfsetClick(std::int32_t offset);
+
+    // Shared steps.
+    int MemoryChannels() const;
+    std::int32_t LimitToMemory(std::int64_t channel) const;
+    void ShowCursorCounts();
+    void ShowRangeLabels();
+    void DrawCurrentAxis();
+    bool SendCursorCommand();
+    // Acquisition modes 0 and 1 are PHA; the read-outs and ROIs belong to them.
+    bool PhaMode() const;
+    // Puts the plot background and the channel strips' top rows to a colour; the plot texts take
+    // the text colour. The background fills keep it for the next layout change.
+    void SetPlotColours(Colour back, Colour text);
+    // Times, calibration and ROI windows of a shown or loaded spectrum come with its header.
+    void TakeHeaderView(const SpectrumHeader& header);
+    // Full view of a memory of n channels with the cursor in its middle.
+    void ResetViewTo(int n);
+
+private:
+    struct Frame {
+        ColumnMapping Mapping;
+        CountScale Scale;
+        bool Full = false;  // the whole plot, not only the cursor marker
+        bool Dots = false;
+    };
+    Frame UpdateFrame();
+    void DrawFrame(const Frame& frame);
+    void DrawReadouts();
+    void DrawScaleLabels();
+    void DrawTitle();
+    void DrawOverlays();
+    std::int32_t LargestCount(std::int64_t first, std::int64_t last) const;
+    void LinearRedraw();
+    void ShowNewRange();
+    void TakeRangeFromInstrument();
+    void ChangeRange(bool expand);
+    void MoveCursorBy(int delta);
+    void ApplyScheme(Colour back);
+
+    Form& form_;
+    AcquisitionPart& acq_;
+    AppState& state_;
+    PlotDecorations* decorations_ = nullptr;
+    EnergyCalibration* calibration_ = nullptr;
+    RoiTable* rois_ = nullptr;
+};
+
+}  // namespace ztmca

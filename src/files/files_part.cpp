@@ -1,0 +1,175 @@
+// The File menu's spectrum file, ASCII dump and the acquisition information file.
+#include "files/files_part.h"
+
+#include <cstdio>
+#include <span>
+#include <string_view>
+
+#include "app/main_controls.h"
+#include "files/atomic_file.h"
+#include "files/file_names.h"
+#include "files/own_formats.h"
+#include "files/snapshot_builder.h"
+#include "files/spectrum_file.h"
+
+namespace ztmca {
+namespace {
+
+constexpr char kWriteError[] = "File Write Error !";
+constexpr char kInfoError[] = "SaveMcaInf Error !";
+
+// The load's scratch space is large, so it lives once for the process rather than on the stack.
+struct LoadScratch {
+    std::array<std::uint8_t, kMaxSpectrumFileBytes> Bytes{};
+    DecodedSpectrum Decoded;
+};
+
+LoadScratch& Scratch() {
+    static LoadScratch scratch;
+    return scratch;
+}
+
+SaveResult Save(const FileFormat& format, const SpectrumSnapshot& snapshot, const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!format.Encode(snapshot, bytes, error)) return SaveResult::WriteFailed;
+    return SaveFileAtomically(PathFromUtf8(path), bytes);
+}
+
+}  // namespace
+
+FilesPart::FilesPart(Form& form, AppState& state, ViewPart& view, const EnergyCalibration& calibration,
+                     const RoiTable& rois, const std::string& instrument)
+    : form_(form), state_(state), view_(view), calibration_(calibration), rois_(rois), instrument_(instrument) {}
+
+const SpectrumSnapshot& FilesPart::Snapshot() {
+    FillSnapshot(snapshot_, state_, calibration_, rois_, CommentBox, instrument_);
+    return snapshot_;
+}
+
+void FilesPart::Edit14Change() { CommentBox = form_[ctl::Edit14].Text; }
+
+// The save-as action of the information file: the dialog starts in the directory of the current
+// name, and a confirmed choice becomes the name. False when cancelled.
+bool FilesPart::RunFileSaveAs1() {
+    FileDialogOptions dialog = DialogOptions(InfoFileFormat().Save);
+    FileSaveAs1BeforeExecute(dialog);
+    std::string path;
+    if (!form_.Host().AskSaveFile(dialog, path)) return false;
+    FileSaveAs1Accept(path);
+    return true;
+}
+
+void FilesPart::Write1Click() {
+    const FileFormat& format = SpectrumFileFormat();
+    std::string path;
+    if (!form_.Host().AskSaveFile(DialogOptions(format.Save), path)) return;
+    SpectrumMemory& m = state_.Memory;
+    SetName(m.CurrentName, FileNamePart(path));
+    const SpectrumSnapshot& snapshot = Snapshot();
+    const SaveResult result = Save(format, snapshot, path);
+    // The header takes the saved values once a file was there to write them into.
+    if (result != SaveResult::NotOpened) {
+        m.CurrentHeader = snapshot.Header;
+        SetHeaderComment(m.CurrentHeader, snapshot.CommentBox);
+        m.CurrentHeader.AcquisitionMode = static_cast<std::int16_t>(snapshot.AcquisitionMode);
+        m.CurrentHeader.PresetCounts = snapshot.PresetCountsShown;
+    }
+    if (result != SaveResult::Saved) form_.SetText(ctl::Edit1, kWriteError);
+}
+
+void FilesPart::Read1Click() {
+    const FileFormat& format = SpectrumFileFormat();
+    std::string path;
+    if (!form_.Host().AskOpenFile(DialogOptions(format.Open), path)) return;
+    SpectrumMemory& m = state_.Memory;
+    SetName(m.CurrentName, FileNamePart(path));
+
+    LoadScratch& scratch = Scratch();
+    std::size_t received = 0;
+    if (!ReadFilePrefix(PathFromUtf8(path), scratch.Bytes, received)) return;
+    std::string error;
+    if (!format.Decode(std::span(scratch.Bytes).first(received), scratch.Decoded, error)) {
+        // The displayed spectrum stays as it was; only the header falls back to the live one.
+        form_.SetNumber(ctl::Edit9, scratch.Decoded.ChannelsInFile);
+        m.CurrentHeader = m.LiveHeader;
+    } else {
+        TakeIn(scratch.Decoded.Spectrum);
+    }
+    view_.Display.RedrawNeeded = 1;
+    view_.DrawLogAxis(true);
+    view_.PaintBox1Paint();
+}
+
+void FilesPart::TakeIn(const SpectrumSnapshot& spectrum) {
+    SpectrumMemory& m = state_.Memory;
+    const SpectrumHeader& h = spectrum.Header;
+    const int n = spectrum.MemorySize;
+    m.CurrentHeader = h;
+    std::copy_n(spectrum.Counts.begin(), n, m.MainCounts.begin());
+    view_.TakeHeaderView(h);
+    m.MemorySize = n;
+    form_.SetNumber(ctl::Edit9, n);
+    form_.SetText(ctl::Edit14, spectrum.CommentBox);
+
+    const std::int32_t mode = h.AcquisitionMode;
+    if (mode == 0 || (mode >= 2 && mode <= 6)) {
+        form_.SetText(ctl::Edit8, mode == 0 ? "PHA" : mode <= 4 ? "MCS" : "ROIMCS");
+        form_.SetText(ctl::Edit11, mode == 0 ? "0.1sec" : mode == 5 ? " 0.1u" : " EXT");
+        form_.SetNumber(ctl::Edit12, mode == 0 ? h.PresetTime : h.PresetCounts);
+        state_.Acq.AcquisitionMode = mode;
+    }
+    view_.ResetViewTo(n);
+
+    char date[96];
+    std::snprintf(date, sizeof date, "%4d/%2d/%2d, %2d:%2d:%2d\n", h.Year, h.Month, h.Day, h.Hour, h.Minute,
+                  h.Second);
+    form_.SetText(ctl::Edit10, date);
+
+    const int shown = view_.ShownMemory;
+    if (shown >= 1 && shown <= kWorkMemories) {
+        const std::size_t k = static_cast<std::size_t>(shown - 1);
+        std::copy_n(m.MainCounts.begin(), n, m.WorkCounts[k].begin());
+        m.WorkHeaders[k] = m.CurrentHeader;
+        m.WorkNames[k] = m.CurrentName;
+    }
+}
+
+void FilesPart::Write2Click() {
+    const FileFormat& format = AsciiDumpFormat();
+    std::string path;
+    if (!form_.Host().AskSaveFile(DialogOptions(format.Save), path)) return;
+    SpectrumMemory& m = state_.Memory;
+    SetName(m.CurrentName, FileNamePart(path));
+    const SaveResult result = Save(format, Snapshot(), path);
+    if (result != SaveResult::NotOpened) {
+        m.CurrentHeader.LiveTime = state_.Acq.LiveTime;
+        m.CurrentHeader.RealTime = state_.Acq.RealTime;
+        m.CurrentHeader.PresetTime = state_.Acq.PresetTimeShown;
+    }
+    if (result != SaveResult::Saved) form_.SetText(ctl::Edit1, kWriteError);
+}
+
+// The button "SaveMcainf" always runs the save-as action. With the name still "untitled.ini"
+// that is all it does; once a name has been recorded, a confirmed dialog also writes the file
+// under the (possibly changed) name, and a cancelled one writes nothing.
+void FilesPart::SaveAcqInfClick() {
+    const bool named = AcqInfoFileName != "untitled.ini";
+    if (!RunFileSaveAs1() || !named) return;
+
+    form_.SetText(ctl::Edit1, AcqInfoFileName);
+    const SpectrumSnapshot& snapshot = Snapshot();
+    const SaveResult result = Save(InfoFileFormat(), snapshot, AcqInfoFileName);
+    if (result == SaveResult::NotOpened) {
+        form_.SetText(ctl::Edit1, kInfoError);
+        return;
+    }
+    state_.Memory.CurrentHeader = snapshot.Header;
+    if (result == SaveResult::WriteFailed) form_.SetText(ctl::Edit1, kWriteError);
+}
+
+void FilesPart::FileSaveAs1BeforeExecute(FileDialogOptions& dialog) { dialog.InitialDir = DirectoryPart(AcqInfoFileName); }
+
+void FilesPart::FileSaveAs1Accept(const std::string& path) { AcqInfoFileName = path; }
+
+}  // namespace ztmca

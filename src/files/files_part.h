@@ -1,0 +1,51 @@
+#pragma once
+// The File menu's spectrum file, ASCII dump and the acquisition information file.
+#include <string>
+
+#include "analysis/energy_calibration.h"
+#include "app/app_state.h"
+#include "app/form.h"
+#include "app/spectrum_snapshot.h"
+#include "display/view_part.h"
+#include "files/file_format.h"
+#include "roi/roi_table.h"
+
+namespace ztmca {
+
+class FilesPart {
+public:
+    FilesPart(Form& form, AppState& state, ViewPart& view, const EnergyCalibration& calibration, const RoiTable& rois,
+              const std::string& instrument);
+    FilesPart(const FilesPart&) = delete;
+    FilesPart& operator=(const FilesPart&) = delete;
+
+    std::string AcqInfoFileName = "untitled.ini";
+    // The comment box's text: what the spectrum file stores as its comment.
+    std::string CommentBox = "Comment";
+
+    void Write1Click();
+    void Read1Click();
+    void Write2Click();
+    void SaveAcqInfClick();
+    void FileSaveAs1BeforeExecute(FileDialogOptions& dialog);
+    void FileSaveAs1Accept(const std::string& path);
+    void Edit14Change();
+
+    // The displayed spectrum as every writer takes it.
+    const SpectrumSnapshot& Snapshot();
+
+private:
+    bool RunFileSaveAs1();
+    // Puts an accepted spectrum on display (and into the checked work memory) as a read does.
+    void TakeIn(const SpectrumSnapshot& spectrum);
+
+    Form& form_;
+    AppState& state_;
+    ViewPart& view_;
+    const EnergyCalibration& calibration_;
+    const RoiTable& rois_;
+    const std::string& instrument_;
+    SpectrumSnapshot snapshot_;
+};
+
+}  // namespace ztmca

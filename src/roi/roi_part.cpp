@@ -1,0 +1,189 @@
+// Regions of interest: editing on the ROI page, capture from the plot, the instrument's window,
+// and the redraw's step that integrates, writes, shades and labels the first ten.
+#include "roi/roi_part.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <span>
+
+#include "app/main_controls.h"
+#include "app/spectrum_header.h"
+#include "app/text_convert.h"
+#include "roi/roi_columns.h"
+#include "roi/roi_integration.h"
+
+namespace ztmca {
+namespace {
+
+constexpr int kRoiRowHeight = 30;
+constexpr int kRoiFirstRow = 5;
+constexpr int kNameX = 420;
+constexpr int kSumsRightX = 510;
+constexpr int kNetRowOffset = 13;
+
+// Colours are 0x00BBGGRR; a sign-extended 16-bit colour from a file must not set the top byte.
+Colour RoiColour(const RoiEntry& roi) { return static_cast<Colour>(roi.Color) & 0xFFFFFFu; }
+
+void DrawSumRightAligned(TextRenderer& text, Bitmap& plot, int y, float value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%12.1f", static_cast<double>(value));
+    text.DrawTextEndingAt(plot, kSumsRightX, y, buffer, colours::kCyan);
+}
+
+}  // namespace
+
+RoiPart::RoiPart(Form& form, const AppState& state, const DisplayState& display, Mca& instrument, PlotRefresh& plot)
+    : form_(form), state_(state), display_(display), instrument_(instrument), plot_(plot) {}
+
+int RoiPart::ListedRoi() const {
+    const Control& list = form_[ctl::ROINoSelect];
+    return list.ItemIndex >= 0 && list.ItemIndex < kRoiCount ? list.ItemIndex : -1;
+}
+
+bool RoiPart::PhaMode() const { return state_.Acq.AcquisitionMode == 0 || state_.Acq.AcquisitionMode == 1; }
+
+void RoiPart::ROINoSelectChange() {
+    const int i = ListedRoi();
+    if (i < 0) return;
+    const RoiEntry& roi = Rois.Entries[i];
+    if (roi.Defined == 1) {
+        form_.SetText(ctl::EditROILow, Format("%d", roi.RoiLch));
+        form_.SetText(ctl::EditROIHigh, Format("%d", roi.RoiHch));
+        form_.SetText(ctl::Element, ElementText(roi));
+        form_.SetColour(ctl::ROIColor, RoiColour(roi));
+        Rois.SelectedRoi = i;
+        return;
+    }
+    form_.SetChecked(ctl::ROIOnCheck, false);
+    form_.SetText(ctl::EditROILow, "0");
+    form_.SetText(ctl::EditROIHigh, "0");
+    form_.SetText(ctl::Element, "");
+    form_.SetColour(ctl::ROIColor, colours::kBlue);
+}
+
+void RoiPart::ROIOnCheckClick() {
+    const int i = ListedRoi();
+    if (i < 0) {
+        form_.SetText(ctl::Edit1, "Error ! ROI # Unknown");
+        return;
+    }
+    RoiEntry& roi = Rois.Entries[i];
+    if (form_[ctl::ROIOnCheck].Checked) {
+        std::int32_t value = 0;
+        if (!TryStrToInt(form_[ctl::EditROILow].Text, value)) {
+            form_.SetText(ctl::Edit1, "Error ! ROI LowCh");
+            return;
+        }
+        roi.RoiLch = value;
+        if (!TryStrToInt(form_[ctl::EditROIHigh].Text, value)) {
+            form_.SetText(ctl::Edit1, "Error ! ROI HighCh");
+            return;
+        }
+        roi.RoiHch = value;
+        SetFieldText(roi.ElementName, form_[ctl::Element].Text);
+        roi.Color = static_cast<std::int32_t>(form_[ctl::ROIColor].Color);
+        roi.Defined = 1;
+        roi.On = 1;
+        Rois.SelectedRoi = i;
+        if (i == 1 && state_.Acq.DeviceOpened != 0) SendRoiWindow();
+    } else {
+        roi.On = 0;
+    }
+    plot_.RequestRedraw(true);
+}
+
+void RoiPart::ROILowChClick() {
+    Rois.CaptureLow = form_[ctl::ROILowCh].Checked;
+    // Works as a push button: unchecking it runs this handler again, which then has nothing to do.
+    if (!Rois.CaptureLow) return;
+    form_.SetText(ctl::EditROILow, Format("%d", display_.CursorCh));
+    form_.SetChecked(ctl::ROILowCh, false);
+}
+
+void RoiPart::ROIHighChClick() {
+    Rois.CaptureHigh = form_[ctl::ROIHighCh].Checked;
+    if (!Rois.CaptureHigh) return;
+    form_.SetText(ctl::EditROIHigh, Format("%d", display_.CursorCh));
+    form_.SetChecked(ctl::ROIHighCh, false);
+}
+
+void RoiPart::EditROILowChange() {
+    std::int32_t value = 0;
+    if (!TryStrToInt(form_[ctl::EditROILow].Text, value)) form_.SetText(ctl::Edit1, "Error ! ROI LowCh");
+}
+
+void RoiPart::EditROIHighChange() {
+    std::int32_t value = 0;
+    if (!TryStrToInt(form_[ctl::EditROIHigh].Text, value)) form_.SetText(ctl::Edit1, "Error ! ROI HighCh");
+}
+
+void RoiPart::Capture(std::int32_t channel) {
+    const int i = ListedRoi();
+    if (i < 0) return;
+    RoiEntry& roi = Rois.Entries[i];
+    if (Rois.CaptureLow) {
+        form_.SetText(ctl::EditROILow, Format("%d", channel));
+        roi.RoiLch = channel;
+    }
+    if (Rois.CaptureHigh) {
+        form_.SetText(ctl::EditROIHigh, Format("%d", channel));
+        roi.RoiHch = channel;
+    }
+}
+
+void RoiPart::SendRoiWindow() {
+    const RoiEntry& roi = Rois.Entries[1];
+    instrument_.SetRoiWindow(roi.RoiLch, roi.RoiHch);
+}
+
+void RoiPart::ComputeSums() {
+    if (!PhaMode()) return;
+    const SpectrumMemory& memory = state_.Memory;
+    const std::span<const std::int32_t> counts(memory.MainCounts.data(),
+                                               static_cast<std::size_t>(ChannelsInUse(memory.MemorySize)));
+    for (int i = 0; i < kRoiShown; ++i) {
+        RoiEntry& roi = Rois.Entries[i];
+        if (roi.On != 1) continue;
+        const RoiSums sums = IntegrateWindow(counts, roi.RoiLch, roi.RoiHch);
+        roi.Gross = sums.Gross;
+        roi.Net = sums.Net;
+        roi.GrossSum = TruncatedSum(sums.Gross);
+    }
+}
+
+void RoiPart::DrawMarks(Bitmap& plot, TextRenderer& text, const PlotArrays& columns, const PlotGeometry& geometry,
+                        std::int32_t dispStartCh) {
+    if (!PhaMode()) return;
+    for (int i = 0; i < kRoiShown; ++i) {
+        const RoiEntry& roi = Rois.Entries[i];
+        if (roi.On != 1) continue;
+        const Colour colour = RoiColour(roi);
+        const int y = i * kRoiRowHeight + kRoiFirstRow;
+        text.DrawText(plot, kNameX, y, ElementText(roi), colour);
+        DrawSumRightAligned(text, plot, y, roi.Gross);
+        DrawSumRightAligned(text, plot, y + kNetRowOffset, roi.Net);
+
+        const int width = std::min(geometry.W, kPlotArrayLength);
+        ColumnSpan span;
+        if (!RoiColumns(roi.RoiLch, roi.RoiHch, dispStartCh, geometry.Step, geometry.Ppc, width, span)) continue;
+        plot.SetPen(colour);
+        const int bottom = geometry.H - 1;
+        int top = bottom;
+        int peakX = span.First;
+        for (int x = span.First; x < span.End; ++x) {
+            const int columnTop = columns.ColumnTop[static_cast<std::size_t>(x)];
+            plot.MoveTo(x, bottom);
+            plot.LineTo(x, columnTop);
+            // The last of equal columns wins.
+            if (columnTop <= top) {
+                top = columnTop;
+                peakX = x;
+            }
+        }
+        const std::string_view name = ElementText(roi);
+        const std::string_view label = name.substr(0, std::min<std::size_t>(name.size(), 2));
+        if (!label.empty()) text.DrawText(plot, peakX - 6, top - 18, label, colour);
+    }
+}
+
+}  // namespace ztmca

@@ -1,0 +1,51 @@
+#pragma once
+// The regions of interest: editing on the ROI page, capture from the plot, the instrument's
+// window, and the sums and marks of the first ten on the plot.
+#include <cstdint>
+
+#include "app/app_state.h"
+#include "app/form.h"
+#include "app/plot_refresh.h"
+#include "display/display_state.h"
+#include "display/plot_decorations.h"
+#include "link/mca.h"
+#include "roi/roi_table.h"
+
+namespace ztmca {
+
+class RoiPart final : public PlotDecorations {
+public:
+    RoiPart(Form& form, const AppState& state, const DisplayState& display, Mca& instrument, PlotRefresh& plot);
+    RoiPart(const RoiPart&) = delete;
+    RoiPart& operator=(const RoiPart&) = delete;
+
+    RoiTable Rois;
+
+    void ROINoSelectChange();
+    void ROIOnCheckClick();
+    void ROILowChClick();
+    void ROIHighChClick();
+    void EditROILowChange();
+    void EditROIHighChange();
+    void SendRoiWindow();
+    // The ROI of the list's selection; -1 for none and for the empty entry after ROI #15.
+    int ListedRoi() const;
+
+    // Integrates ROI # 0 .. # 9 that are on (PHA modes only) and keeps their sums.
+    void ComputeSums() override;
+    // Names and sums, shading under the trace and the two-letter label over the highest column.
+    void DrawMarks(Bitmap& plot, TextRenderer& text, const PlotArrays& columns, const PlotGeometry& geometry,
+                   std::int32_t dispStartCh) override;
+    void Capture(std::int32_t channel) override;
+
+private:
+    bool PhaMode() const;
+
+    Form& form_;
+    const AppState& state_;
+    const DisplayState& display_;
+    Mca& instrument_;
+    PlotRefresh& plot_;
+};
+
+}  // namespace ztmca

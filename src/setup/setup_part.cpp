@@ -1,0 +1,96 @@
+// The set-up buttons of the main window: run a dialog, then send its record to the instrument.
+#include "setup/setup_part.h"
+
+#include "app/about_form.h"
+#include "app/main_controls.h"
+#include "link/acquisition_figures.h"
+#include "setup/mcs_setup_form.h"
+#include "setup/pha_setup_form.h"
+
+namespace ztmca {
+
+SetupPart::SetupPart(Form& form, AcquisitionPart& acquisition, PlotRefresh& plot)
+    : form_(form), acq_(acquisition), plot_(plot) {}
+
+void SetupPart::CreateStartupForms() {
+    // The hidden forms of the start-up, in their order, created once and discarded: the set-up
+    // dialogs' creation normalises the records; the others hold nothing the run needs.
+    { PhaSetupForm pha(form_.Host(), acq_.State.Pha); }
+    { SystemUtilityForm utility(form_.Host()); }
+    { AboutForm about(form_.Host()); }
+    { McsSetupForm mcs(form_.Host(), acq_.State.Mcs); }
+}
+
+void SetupPart::Button10Click() {
+    PhaSetup& p = acq_.State.Pha;
+    SpectrumMemory& m = acq_.State.Memory;
+    AcquisitionState& acq = acq_.State.Acq;
+    const std::string headerComment = HeaderComment(m.CurrentHeader);
+    SetCommentText(p, headerComment);
+    {
+        PhaSetupForm dialog(form_.Host(), p);
+        if (!form_.Host().RunModal(dialog)) return;
+    }
+    if (acq.DeviceOpened == 1) {
+        acq_.SendMemorySize(p.MemorySize);
+        form_.SetText(ctl::Edit1, encode::PresetTime(p.PresetTime).Text());
+        acq_.Instrument.SetPresetTime(p.PresetTime);
+        acq.PresetTimeShown = p.PresetTime;
+        if (p.StopCondition == 1) {
+            form_.SetText(ctl::Edit1, encode::PresetCount(p.PresetCounts).Text());
+            acq_.Instrument.SetPresetCount(p.PresetCounts);
+            acq.PresetCountsShown = p.PresetCounts;
+            acq_.SendMode(1);
+            form_.SetNumber(ctl::Edit12, acq.PresetCountsShown);
+        } else {
+            acq_.SendMode(0);
+            form_.SetNumber(ctl::Edit12, acq.PresetTimeShown);
+        }
+        SetHeaderComment(m.CurrentHeader, CommentText(p));
+        form_.SetNumber(ctl::Edit9, m.MemorySize);
+        form_.SetText(ctl::Edit11, "0.1sec");
+        form_.SetText(ctl::Edit14, HeaderComment(m.CurrentHeader));
+        if (acq_.ReadStatus()) {
+            acq_.ApplyStatusView();
+            m.MemorySize = ChannelsInUse(acq_.State.Status.I16(status::kMemorySize));
+            form_.SetNumber(ctl::Edit9, m.MemorySize);
+        }
+    } else {
+        m.MemorySize = p.MemorySize;
+        m.LiveHeader.MemorySize = static_cast<std::int16_t>(m.MemorySize);
+        m.LiveHeader.PresetTime = p.PresetTime;
+        // Without an instrument the dead-time read-out shows the dead time per event.
+        acq.DeadTimeShown = TruncateToInt32(static_cast<double>(p.DeadTimePerEvent) * 10.0);
+        acq.PresetTimeShown = p.PresetTime;
+        acq.PresetCountsShown = p.PresetCounts;
+        SetHeaderComment(m.LiveHeader, CommentText(p));
+    }
+    form_.SetText(ctl::Edit8, "MCA");
+    form_.SetChecked(ctl::MCA1Spec, true);
+    plot_.RequestRedraw(true);
+}
+
+void SetupPart::Button7Click() {
+    McsSetup& s = acq_.State.Mcs;
+    {
+        McsSetupForm dialog(form_.Host(), s);
+        if (!form_.Host().RunModal(dialog)) return;
+    }
+    if (acq_.State.Acq.DeviceOpened == 1) {
+        acq_.SendMemorySize(s.MemorySize);
+        // Each number is loaded and then stored into its slot.
+        const std::int32_t values[] = {s.SweepCount, s.DwellMultiplier, s.DwellUnit};
+        for (int slot = 0; slot < 3; ++slot) {
+            form_.SetText(ctl::Edit1, encode::LoadNumber(values[slot]).Text());
+            acq_.Instrument.LoadNumber(values[slot]);
+            acq_.Instrument.StoreNumber(slot);
+        }
+        acq_.SendMode(s.ModeCode);
+    }
+    form_.SetText(ctl::Edit8, "MCS");
+    form_.SetNumber(ctl::Edit9, acq_.State.Memory.MemorySize);
+    form_.SetNumber(ctl::Edit12, s.SweepCount);
+    plot_.RequestRedraw(false);
+}
+
+}  // namespace ztmca

@@ -1,0 +1,26 @@
+#pragma once
+// The set-up buttons of the main window: run a dialog, then send its record to the instrument.
+#include "app/form.h"
+#include "app/plot_refresh.h"
+#include "link/acquisition_part.h"
+
+namespace ztmca {
+
+class SetupPart {
+public:
+    SetupPart(Form& form, AcquisitionPart& acquisition, PlotRefresh& plot);
+    SetupPart(const SetupPart&) = delete;
+    SetupPart& operator=(const SetupPart&) = delete;
+
+    // Creates the hidden forms of the start-up once, in their order.
+    void CreateStartupForms();
+    void Button10Click();
+    void Button7Click();
+
+private:
+    Form& form_;
+    AcquisitionPart& acq_;
+    PlotRefresh& plot_;
+};
+
+}  // namespace ztmca
