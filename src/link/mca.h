@@ -37,7 +37,7 @@ public:
     bool SetCursor(std::int32_t channel) { return Send(encode::Cursor(channel)); }
     bool SetRoiWindow(std::int32_t low, std::int32_t high) { return Send(encode::RoiWindow(low, high)); }
 
-    // "$?;" to an instrument by handle; the reply is its model name.
+    // The identity request to an instrument by handle; the reply is its model name.
     ExchangeResult Identify(DeviceHandle handle, std::span<unsigned char> reply, std::size_t expected,
                             std::size_t& received);
     // The status block into status; received says how many bytes came.
