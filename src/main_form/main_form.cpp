@@ -5,7 +5,13 @@
 namespace ztmca {
 
 MainForm::MainForm(FormHost& host, UsbTransport& transport, LinkClock& clock)
-    : Form(host, "Form1", "TForm1", "ZT-520 Ver 2.0", 729, 441), Link(transport, clock) {
+    : Form(host, "Form1", "TForm1", "ZT-520 Ver 2.0", 729, 441), Link(transport, clock),
+      Quant(host, QuantSpectrum{State.Memory.MainCounts, State.Memory.MemorySize, State.Memory.CurrentName,
+                                State.Acq.LiveTime},
+            Rois,
+            QuantWindow{[this](std::string_view text) { SetText("Edit1", text); },
+                        [this](std::string_view text) { (*this)["AddStd"].Text = text; },
+                        [this] { RequestRedraw(true); }}) {
     // Construction order of the window: design, information file name, defaults, timer off,
     // then the start-up steps of the display, the ROI table and the energy calibration.
     BuildDesign();
@@ -81,8 +87,14 @@ void MainForm::BindHandlers() {
     On("LogOfset10", Event::Click, [this] { LogOfsetClick(10); });
     On("LogOfset100", Event::Click, [this] { LogOfsetClick(100); });
 
-    On("ROINoSelect", Event::Change, [this] { ROINoSelectChange(); });
-    On("ROIOnCheck", Event::Click, [this] { ROIOnCheckClick(); });
+    On("ROINoSelect", Event::Change, [this] {
+        ROINoSelectChange();
+        Quant.ShowSelectedRoi();
+    });
+    On("ROIOnCheck", Event::Click, [this] {
+        ROIOnCheckClick();
+        Quant.ShowSelectedRoi();
+    });
     On("ROILowCh", Event::Click, [this] { ROILowChClick(); });
     On("ROIHighCh", Event::Click, [this] { ROIHighChClick(); });
     On("EditROILow", Event::Change, [this] { EditROILowChange(); });
@@ -101,6 +113,11 @@ void MainForm::BindHandlers() {
     On("Read1", Event::Click, [this] { Read1Click(); });
     On("Write2", Event::Click, [this] { Write2Click(); });
     On("SaveAcqInf", Event::Click, [this] { SaveAcqInfClick(); });
+
+    On("AddStd", Event::Click, [this] { Quant.AddStdClick(); });
+    On("LoadStd", Event::Click, [this] { Quant.LoadStdClick(); });
+    On("EditStd", Event::Click, [this] { Quant.EditStdClick(); });
+    On("MLSQfit", Event::Click, [this] { Quant.MLSQfitClick(); });
 }
 
 }  // namespace ztmca

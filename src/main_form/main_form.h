@@ -9,6 +9,7 @@
 #include "app/form.h"
 #include "display/display_state.h"
 #include "link/device_link.h"
+#include "quant/quant_part.h"
 #include "roi/roi_table.h"
 
 namespace ztmca {
@@ -40,6 +41,8 @@ public:
     std::string AcqInfoFileName = "untitled.ini";
     bool ResizedBefore = false;
     bool LargeLayout = false;
+    // Standards, the fit and the standards editor (quant/).
+    QuantPart Quant;
 
     // ---- application (app/) ----
     // Creates the hidden forms of the start-up once, in their order (setup/).
