@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 
 #include "link/simulated/simulated_transport.h"
 #include "screenshot.h"
@@ -27,8 +28,10 @@ namespace {
 
 using testing::AnswerNextDialog;
 
-void ChooseFile(const QString& path, const QString& firstFilter) {
+// Chooses a file in the next file dialog; then, if given, answers the dialog that follows it.
+void ChooseFile(const QString& path, const QString& firstFilter, std::function<void(QWidget*)> then = {}) {
     AnswerNextDialog([=](QWidget* dialog) {
+        if (then) AnswerNextDialog(then);
         auto* files = qobject_cast<QFileDialog*>(dialog);
         ASSERT_NE(files, nullptr);
         EXPECT_EQ(files->nameFilters().value(0), firstFilter);
@@ -123,8 +126,7 @@ TEST(WindowQuant, BrassFitsAsSixtyPercentCopperAndFortyPercentZinc) {
     // Brass: the fit asks for the table, then the editor shows the K-ratios.
     w.Measure("Source_brass");
     QString cuRow, znRow;
-    ChooseFile(dir.filePath(QStringLiteral("cuzn.ref")), QStringLiteral("Std Reference(*.ref)"));
-    AnswerNextDialog([&](QWidget* editor) {
+    ChooseFile(dir.filePath(QStringLiteral("cuzn.ref")), QStringLiteral("Std Reference(*.ref)"), [&](QWidget* editor) {
         cuRow = editor->findChild<QLineEdit*>(QStringLiteral("Std1Kratio"))->text();
         znRow = editor->findChild<QLineEdit*>(QStringLiteral("Std2Kratio"))->text();
         EXPECT_EQ(editor->findChild<QWidget*>(QStringLiteral("StdNo1"))->property("text").toString(), QStringLiteral("Cu"));
