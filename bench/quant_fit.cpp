@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "app/spectrum_header.h"
 #include "graphics/byte_order.h"
 #include "quant/mlsq_fit.h"
 #include "support/null_host.h"
