@@ -137,6 +137,8 @@ void Form::TimerTick(std::string_view name) {
 
 void Form::Close() { Fire(name_, Event::Close); }
 
+void Form::Leave(std::string_view name) { Fire(name, Event::Exit); }
+
 void Form::SetChecked(std::string_view name, bool checked) {
     Control& c = (*this)[name];
     if (c.Checked == checked) return;

@@ -35,7 +35,7 @@ enum class ControlKind {
     Timer,
 };
 
-enum class Event { Click, Change, MouseDown, MouseWheelDown, MouseWheelUp, Resize, Paint, Timer, Close };
+enum class Event { Click, Change, MouseDown, MouseWheelDown, MouseWheelUp, Resize, Paint, Timer, Close, Exit };
 enum class MouseButton { Left, Right, Middle };
 enum class WindowState { Normal, Maximized, Minimized };
 enum class ModalResult { None, Ok, Cancel };
@@ -110,6 +110,8 @@ public:
     void Paint(std::string_view name);
     void TimerTick(std::string_view name);
     void Close();
+    // The control lost the focus, or an edit box took Enter.
+    void Leave(std::string_view name);
 
     // Changes made by handlers. As in the toolkit, changing a check box, radio button or radio
     // group runs its click handler, and changing an edit box's text runs its change handler.

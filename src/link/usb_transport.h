@@ -5,6 +5,17 @@
 
 namespace ztmca {
 using DeviceHandle = int;
+
+// The simulated instrument's source, chosen by the operator between acquisitions.
+class SimulationControl {
+public:
+    virtual ~SimulationControl() = default;
+    virtual std::vector<std::string> SourceNames() const = 0;
+    virtual std::string CurrentSource() const = 0;
+    // False for a name that is not in SourceNames().
+    virtual bool ChooseSource(const std::string& name) = 0;
+};
+
 // The ten operations that the instrument link relies on. Each returns false on failure.
 class UsbTransport {
 public:
@@ -20,5 +31,7 @@ public:
     virtual bool Read(DeviceHandle handle, unsigned char* buffer, std::size_t count,
                       std::size_t& received) = 0;
     virtual bool Close(DeviceHandle handle) = 0;
+    // The simulated instrument's controls; a real transport has none.
+    virtual SimulationControl* Simulation() { return nullptr; }
 };
 }  // namespace ztmca

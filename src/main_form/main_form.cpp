@@ -13,6 +13,13 @@ MainForm::MainForm(FormHost& host, UsbTransport& transport, LinkClock& clock)
       Analysis(*this, Acquisition.State, View.Display, Acquisition.Instrument, View),
       Files(*this, Acquisition.State, View, Analysis.Calibration, Roi.Rois, Acquisition.Link.ModelName),
       Setup(*this, Acquisition, View),
+      Quant(host,
+            QuantSpectrum{Acquisition.State.Memory.MainCounts, Acquisition.State.Memory.MemorySize,
+                          Acquisition.State.Memory.CurrentName, Acquisition.State.Acq.LiveTime},
+            Roi.Rois,
+            QuantWindow{[this](std::string_view text) { SetText(ctl::Edit1, text); },
+                        [this](std::string_view text) { (*this)[ctl::AddStd].Text = text; },
+                        [this] { View.RequestRedraw(true); }}),
       State(Acquisition.State),
       Link(Acquisition.Link),
       Display(View.Display),
@@ -99,8 +106,14 @@ void MainForm::BindHandlers() {
     On(ctl::LogOfset10, Event::Click, [this] { View.LogOfsetClick(10); });
     On(ctl::LogOfset100, Event::Click, [this] { View.LogOfsetClick(100); });
 
-    On(ctl::ROINoSelect, Event::Change, [this] { Roi.ROINoSelectChange(); });
-    On(ctl::ROIOnCheck, Event::Click, [this] { Roi.ROIOnCheckClick(); });
+    On(ctl::ROINoSelect, Event::Change, [this] {
+        Roi.ROINoSelectChange();
+        Quant.ShowSelectedRoi();
+    });
+    On(ctl::ROIOnCheck, Event::Click, [this] {
+        Roi.ROIOnCheckClick();
+        Quant.ShowSelectedRoi();
+    });
     On(ctl::ROILowCh, Event::Click, [this] { Roi.ROILowChClick(); });
     On(ctl::ROIHighCh, Event::Click, [this] { Roi.ROIHighChClick(); });
     On(ctl::EditROILow, Event::Change, [this] { Roi.EditROILowChange(); });
@@ -120,6 +133,10 @@ void MainForm::BindHandlers() {
     On(ctl::Read1, Event::Click, [this] { Files.Read1Click(); });
     On(ctl::Write2, Event::Click, [this] { Files.Write2Click(); });
     On(ctl::SaveAcqInf, Event::Click, [this] { Files.SaveAcqInfClick(); });
+    On(ctl::AddStd, Event::Click, [this] { Quant.AddStdClick(); });
+    On(ctl::LoadStd, Event::Click, [this] { Quant.LoadStdClick(); });
+    On(ctl::EditStd, Event::Click, [this] { Quant.EditStdClick(); });
+    On(ctl::MLSQfit, Event::Click, [this] { Quant.MLSQfitClick(); });
 }
 
 }  // namespace ztmca

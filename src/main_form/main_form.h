@@ -8,6 +8,7 @@
 #include "display/view_part.h"
 #include "files/files_part.h"
 #include "link/acquisition_part.h"
+#include "quant/quant_part.h"
 #include "roi/roi_part.h"
 #include "setup/setup_part.h"
 
@@ -25,6 +26,7 @@ public:
     AnalysisPart Analysis;
     FilesPart Files;
     SetupPart Setup;
+    QuantPart Quant;
 
     // Views of the parts' records, so tests and the window read them by their design names.
     AppState& State;

@@ -32,6 +32,11 @@ void MainForm::BuildDesign() {
     Add(K::Menu, "Connect1", "", "&Connect", 0, 0, 0, 0);
     Add(K::MenuItem, "Open1", "Connect1", "&OpenMca", 0, 0, 0, 0);
     Add(K::MenuItem, "Scan1", "Connect1", "&ScanMca", 0, 0, 0, 0);
+    Add(K::Menu, "Quant", "", "&Quant", 0, 0, 0, 0);
+    Add(K::MenuItem, "AddStd", "Quant", AddStdCaption(0), 0, 0, 0, 0);
+    Add(K::MenuItem, "LoadStd", "Quant", "Load Standards...", 0, 0, 0, 0);
+    Add(K::MenuItem, "EditStd", "Quant", "Edit Standards...", 0, 0, 0, 0);
+    Add(K::MenuItem, "MLSQfit", "Quant", "MLSQ Fit", 0, 0, 0, 0);
     Add(K::Menu, "Help1", "", "&Help", 0, 0, 0, 0);
     Add(K::MenuItem, "About1", "Help1", "&About", 0, 0, 0, 0);
 

@@ -33,6 +33,8 @@ FormDialog* MakeFormDialog(Form& form, FormHost& host, QWidget* parent) {
         dialog = new TSXFMSetUp(form, host, parent);
     else if (form.ClassName() == "TMcaAbout")
         dialog = new TMcaAbout(form, host, parent);
+    else if (form.ClassName() == "TEditStd")
+        dialog = new TEditStd(form, host, parent);
     else
         dialog = new FormDialog(form, host, parent);
     // The set-up dialogs have a title bar without buttons: they end by OK, Cancel or Esc.

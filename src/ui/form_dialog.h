@@ -39,6 +39,12 @@ public:
     using FormDialog::FormDialog;
 };
 
+class TEditStd : public FormDialog {
+    Q_OBJECT
+public:
+    using FormDialog::FormDialog;
+};
+
 // The dialog class of the form's design name.
 FormDialog* MakeFormDialog(Form& form, FormHost& host, QWidget* parent);
 

@@ -159,6 +159,9 @@ void FormView::Build(const Control& c, QWidget* parentWidget) {
             QObject::connect(edit, &QLineEdit::textEdited, this, [this, name](const QString& text) {
                 Dispatch([&] { form_.EnterText(name, text.toStdString()); });
             });
+            QObject::connect(edit, &QLineEdit::editingFinished, this, [this, name] {
+                if (!syncing_) Dispatch([&] { form_.Leave(name); });
+            });
             made = edit;
             break;
         }

@@ -9,6 +9,8 @@
 #include <QWheelEvent>
 #include <QWindowStateChangeEvent>
 
+#include "ui/simulation_menu.h"
+
 namespace ztmca {
 namespace {
 
@@ -35,6 +37,7 @@ TForm1::TForm1(std::unique_ptr<UsbTransport> transport, QWidget* parent)
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     setCentralWidget(client_);
     view_ = new FormView(*form_, host_, client_, menuBar());
+    AddSimulationMenu(*menuBar(), *transport_);
     client_->setMinimumSize(form_->ClientWidth, form_->ClientHeight);
     setWindowTitle(QString::fromStdString(form_->Caption));
     setMaximumSize(form_->MaxWidth, form_->MaxHeight);

@@ -35,6 +35,12 @@ SimulatedInstrument::SimulatedInstrument(const SimulationOptions& options, TimeP
     ResetView();
 }
 
+void SimulatedInstrument::SetSource(SourceKind kind) {
+    options_.Source = kind;
+    FillSourceSpectrum(kind, fine_);
+    sampler_.Build(fine_, MemorySize());
+}
+
 std::int64_t SimulatedInstrument::LiveTimeNs() const {
     const double dead = static_cast<double>(events_) * std::max(options_.DeadTimeUs, 0.0) * 1000.0;
     return realNs_ - static_cast<std::int64_t>(dead);

@@ -39,6 +39,10 @@ public:
     // Brings the acquisition up to `now`; earlier times are ignored.
     void AdvanceTo(TimePoint now);
 
+    // The detector faces another source from now on; what is counted so far stays.
+    void SetSource(SourceKind kind);
+    SourceKind Source() const { return options_.Source; }
+
     // What the instrument holds, for tests and benchmarks.
     int MemorySize() const { return sampler_.Channels(); }
     std::int64_t RealTimeNs() const { return realNs_; }

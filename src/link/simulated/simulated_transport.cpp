@@ -95,6 +95,23 @@ bool SimulatedTransport::Close(DeviceHandle handle) {
     return true;
 }
 
+std::vector<std::string> SimulatedTransport::SourceNames() const {
+    const auto names = SimulatedSourceNames();
+    return {names.begin(), names.end()};
+}
+
+std::string SimulatedTransport::CurrentSource() const {
+    if (devices_.empty()) return {};
+    return std::string(SimulatedSourceNames()[static_cast<std::size_t>(devices_.front()->Instrument->Source())]);
+}
+
+bool SimulatedTransport::ChooseSource(const std::string& name) {
+    const auto kind = FindSource(name);
+    if (!kind) return false;
+    for (auto& d : devices_) d->Instrument->SetSource(*kind);
+    return true;
+}
+
 std::unique_ptr<UsbTransport> MakeSimulatedTransport(std::string_view source) {
     const auto kind = FindSource(source);
     if (!kind) return nullptr;

@@ -17,7 +17,7 @@
 
 namespace ztmca {
 
-class SimulatedTransport final : public UsbTransport {
+class SimulatedTransport final : public UsbTransport, public SimulationControl {
 public:
     // The clock times the acquisitions and the latency; the program uses the steady clock.
     explicit SimulatedTransport(LinkClock& clock = SteadyLinkClock());
@@ -38,6 +38,12 @@ public:
     bool QueueStatus(DeviceHandle handle, std::size_t& waiting) override;
     bool Read(DeviceHandle handle, unsigned char* buffer, std::size_t count, std::size_t& received) override;
     bool Close(DeviceHandle handle) override;
+
+    SimulationControl* Simulation() override { return this; }
+    // Every instrument of the transport sees the chosen source from now on.
+    std::vector<std::string> SourceNames() const override;
+    std::string CurrentSource() const override;
+    bool ChooseSource(const std::string& name) override;
 
 private:
     struct Device {

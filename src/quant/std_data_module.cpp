@@ -1,0 +1,98 @@
+#include "quant/std_data_module.h"
+
+#include <algorithm>
+
+#include "app/spectrum_header.h"
+#include "app/text_convert.h"
+#include "files/atomic_file.h"
+#include "files/file_names.h"
+#include "files/spectrum_file.h"
+#include "graphics/byte_order.h"
+
+namespace ztmca {
+namespace {
+
+constexpr int kRefBlockChannels = 512;
+constexpr std::size_t kRefBlockBytes = kRefBlockChannels * 4;
+constexpr int kRefBlocks = 8;
+
+}  // namespace
+
+std::string TableTitle(std::string_view fileName) {
+    return std::string(CutAtCharacter("  [  " + std::string(fileName) + "  ]", kMaxTitleLength));
+}
+
+StdDataModule::StdDataModule() : store_(std::make_unique<ReferenceStore>()) {}
+
+int StdDataModule::LoadStdTable(FormHost& host) {
+    OpenDialog1.InitialDir = TableDirectory;
+    std::string path;
+    if (host.AskOpenFile(OpenDialog1, path)) {
+        // Both separators count, so tables written on either system find their spectra.
+        const std::size_t sep = path.find_last_of("/\\");
+        TableDirectory = sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
+        StdTableTitle = TableTitle(FileNamePart(path));
+        std::array<std::uint8_t, kStdTableBytes> bytes{};
+        std::size_t received = 0;
+        if (!ReadFilePrefix(PathFromUtf8(path), bytes, received)) {
+            host.ShowError("Cannot open the standards table " + path);
+            return 0;
+        }
+        DecodeStdTable(std::span<const std::uint8_t>(bytes).first(received), Table);
+    }
+    Compact();
+    referencesComplete_ = false;
+    for (int k = 0; k < StdCount; ++k)
+        if (!LoadReference(k, host)) return 0;
+    referencesComplete_ = true;
+    return StdCount;
+}
+
+void StdDataModule::Compact() {
+    StdCount = 0;
+    for (int s = 0; s < kStdSlots; ++s) {
+        if (Table[s].Active != 1) continue;
+        ActiveStds[static_cast<std::size_t>(StdCount)] = Table[s];
+        ActiveSlots[static_cast<std::size_t>(StdCount)] = s;
+        ++StdCount;
+    }
+}
+
+bool StdDataModule::LoadReference(int k, FormHost& host) {
+    const StdEntry& entry = ActiveStds[static_cast<std::size_t>(k)];
+    const std::string path = TableDirectory + FieldText(entry.SpecFileName);
+    ReferenceStore& s = *store_;
+    std::size_t received = 0;
+    if (!ReadFilePrefix(PathFromUtf8(path), s.FileBytes, received)) {
+        host.ShowError(Format("Cannot open the spectrum of Std No.%2d (%s): %s", ActiveSlots[k] + 1,
+                              FieldText(entry.ElementName).c_str(), path.c_str()));
+        return false;
+    }
+    // The header is skipped unread; only whole blocks of 512 channels count.
+    const std::span<const std::uint8_t> bytes(s.FileBytes.data(), received);
+    const int blocks = received < kHeaderBytes
+                           ? 0
+                           : std::min<int>(kRefBlocks, static_cast<int>((received - kHeaderBytes) / kRefBlockBytes));
+    RefChCount = blocks * kRefBlockChannels;
+    for (int ch = 0; ch < RefChCount; ++ch)
+        s.RawCounts[static_cast<std::size_t>(ch)] = ReadI32(bytes, kHeaderBytes + 4 * static_cast<std::size_t>(ch));
+    // Past the spectrum the kernel reads zeros, and a row holds nothing of an earlier standard.
+    std::fill(s.RawCounts.begin() + RefChCount, s.RawCounts.end(), 0);
+    FitRow& row = s.Rows[static_cast<std::size_t>(k)];
+    const int produced = TopHatFilter(s.RawCounts, RefChCount, row, Widths());
+    std::fill(row.begin() + produced, row.end(), 0.0);
+    return true;
+}
+
+bool StdDataModule::SaveStdTable(FormHost& host) {
+    SaveDialog1.InitialDir = TableDirectory;
+    std::string path;
+    if (!host.AskSaveFile(SaveDialog1, path)) return false;
+    std::array<std::uint8_t, kStdTableBytes> bytes{};
+    EncodeStdTable(Table, bytes);
+    if (SaveFileAtomically(PathFromUtf8(path), bytes) == SaveResult::Saved) return true;
+    host.ShowError("File Write Error ! " + path);
+    return false;
+}
+
+}  // namespace ztmca
