@@ -101,6 +101,10 @@ void MainForm::BindHandlers() {
     On("Read1", Event::Click, [this] { Read1Click(); });
     On("Write2", Event::Click, [this] { Write2Click(); });
     On("SaveAcqInf", Event::Click, [this] { SaveAcqInfClick(); });
+
+    On("PlotLpt", Event::Click, [this] { Print.PlotLptClick(); });
+    On("PrintSpec", Event::Click, [this] { Print.PrintSpecClick(); });
+    On("SetupPrint", Event::Click, [this] { Print.SetupPrintClick(); });
 }
 
 }  // namespace ztmca

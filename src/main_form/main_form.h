@@ -9,6 +9,7 @@
 #include "app/form.h"
 #include "display/display_state.h"
 #include "link/device_link.h"
+#include "print/print_part.h"
 #include "roi/roi_table.h"
 
 namespace ztmca {
@@ -141,6 +142,12 @@ public:
     void SaveAcqInfClick();
     void FileSaveAs1BeforeExecute(FileDialogOptions& dialog);
     void FileSaveAs1Accept(const std::string& path);
+
+    // ---- printing (print/) ----
+    PrintPart Print{Host(), {[this](ReportInput& input) { FillReport(input); },
+                             [this](PaperScheme scheme) { ShowPaperScheme(scheme); }}};
+    void FillReport(ReportInput& input);
+    void ShowPaperScheme(PaperScheme scheme);
 
 private:
     void BuildDesign();
