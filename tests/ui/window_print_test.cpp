@@ -9,9 +9,11 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "link/simulated/simulated_transport.h"
 #include "screenshot.h"
 #include "ui/qt_page_canvas.h"
 #include "ui/qt_print_job.h"
@@ -124,6 +126,45 @@ TEST_F(PrintWindow, TheReportPdfShowsTheFramedPlotWithItsTexts) {
     }
     // Between the trace and the frame's far edge the page stays blank.
     EXPECT_EQ(CountNear(page, map.At(g.X0 + 0.6 * g.Pw, g.Y0 + 0.3 * g.Ph), 2, Dark), 0);
+
+    // The next print offers the last name; cancelling it prints nothing.
+    QString offered;
+    AnswerNextDialog([&](QWidget* dialog) {
+        offered = static_cast<QFileDialog*>(dialog)->selectedFiles().value(0);
+        QMetaObject::invokeMethod(dialog, "reject");
+    });
+    w.Press("PlotLpt");
+    EXPECT_EQ(offered, pdf);
+}
+
+TEST(PrintSimulated, AGammaAcquisitionPrintsAsOnePageWithItsFacts) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a print queue would get the page";
+    QTemporaryDir dir;
+    auto window = makeMainWindow(MakeSimulatedTransport("gamma"));
+    window->show();
+    auto find = [&](const char* name) { return window->findChild<QWidget*>(QString::fromLatin1(name)); };
+    auto press = [&](const char* name) { QTest::mouseClick(find(name), Qt::LeftButton); };
+    press("McaOpen");
+    AnswerNextDialog([&](QWidget* dialog) {
+        auto* preset = dialog->findChild<QLineEdit*>(QStringLiteral("PresetRT"));
+        preset->selectAll();
+        QTest::keyClicks(preset, QStringLiteral("1.5"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("OkButton")), Qt::LeftButton);
+    });
+    press("Button10");
+    press("McaStart");
+    auto* timer = window->findChild<QTimer*>(QStringLiteral("Timer1"));
+    QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 10000);
+
+    const QString pdf = dir.filePath(QStringLiteral("gamma.pdf"));
+    ChoosePdf(pdf);
+    press("PlotLpt");
+    EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\n"))));
+    const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    const int year = QDate::currentDate().year();
+    EXPECT_TRUE(text.contains(QStringLiteral("%1 /").arg(year))) << "acquisition date";
+    EXPECT_TRUE(text.contains(QStringLiteral("1.5"))) << "real time";
+    Render(pdf, QStringLiteral("gamma_report_page"));
 }
 
 TEST_F(PrintWindow, TheHardCopyIsDarkOnWhiteAndTheWindowComesBackDark) {
