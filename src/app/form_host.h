@@ -1,8 +1,10 @@
 #pragma once
 // What a form's handlers need from the desktop. The window layer implements it; tests fake it.
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "graphics/page_canvas.h"
 #include "graphics/text_renderer.h"
 
 namespace ztmca {
@@ -14,6 +16,13 @@ struct FileDialogOptions {
     std::string Filter;      // "name(*.ext)|*.ext|name(*.*)|*.*"
     std::string DefaultExt;  // without the dot
     std::string InitialDir;
+};
+
+// Where a print job goes: the printer chosen in the printer set-up (or the system's default), or
+// a PDF file.
+struct PrintTarget {
+    std::string PdfPath;  // empty: the printer
+    std::string Title;    // what the document is; the host puts the program's name before it
 };
 
 struct LocalDateTime {
@@ -34,6 +43,20 @@ public:
     // Date and time as the system's locale writes them.
     virtual std::string FormatDateTime(const LocalDateTime& when) = 0;
     virtual void CloseMainWindow() = 0;
+
+    // ---- printing ----
+    // The system's short date and long time formats, for printed pages.
+    virtual std::string ShortDate(const LocalDateTime& when) = 0;
+    virtual std::string LongTime(const LocalDateTime& when) = 0;
+    // True when there is a print queue to print on without asking.
+    virtual bool HasPrinter() = 0;
+    // The printer set-up dialog; the host keeps the choice for the run. False when cancelled, and
+    // then nothing changes. toFile: printing to a file (PDF) was chosen.
+    virtual bool RunPrinterSetup(bool& toFile) = 0;
+    // A one-page document; null with the reason in error when it cannot start.
+    virtual std::unique_ptr<PrintJob> BeginPrint(const PrintTarget& target, std::string& error) = 0;
+    // An image of the main window as shown, as one document; false with the reason.
+    virtual bool PrintWindowImage(const PrintTarget& target, std::string& error) = 0;
 };
 
 }  // namespace ztmca

@@ -8,6 +8,7 @@
 #include "display/view_part.h"
 #include "files/files_part.h"
 #include "link/acquisition_part.h"
+#include "print/print_part.h"
 #include "quant/quant_part.h"
 #include "roi/roi_part.h"
 #include "setup/setup_part.h"
@@ -27,6 +28,8 @@ public:
     FilesPart Files;
     SetupPart Setup;
     QuantPart Quant;
+    PrintPart Print{Host(), {[this](ReportInput& input) { FillReport(input); },
+                             [this](PaperScheme scheme) { ShowPaperScheme(scheme); }}};
 
     // Views of the parts' records, so tests and the window read them by their design names.
     AppState& State;
@@ -39,6 +42,9 @@ public:
     EnergyCalibration& Calibration;
 
     void Exit1Click();
+    // The print commands' view of the window: the displayed spectrum, and the scheme for paper.
+    void FillReport(ReportInput& input);
+    void ShowPaperScheme(PaperScheme scheme);
     void About1Click();
 
 private:

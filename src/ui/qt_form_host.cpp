@@ -1,17 +1,24 @@
 #include "ui/qt_form_host.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 
 #include "ui/form_dialog.h"
+#include "ui/qt_print_job.h"
 
 namespace ztmca {
 
 QtFormHost::QtFormHost() : font_(PlotFont()), metrics_(font_) {}
+
+QtFormHost::~QtFormHost() = default;
 
 QFont QtFormHost::PlotFont() {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -116,6 +123,77 @@ LocalDateTime QtFormHost::Now() {
 std::string QtFormHost::FormatDateTime(const LocalDateTime& when) {
     const QDateTime dt(QDate(when.Year, when.Month, when.Day), QTime(when.Hour, when.Minute, when.Second));
     return QLocale::system().toString(dt, QLocale::ShortFormat).toStdString();
+}
+
+namespace {
+
+QDate DateOf(const LocalDateTime& when) { return QDate(when.Year, when.Month, when.Day); }
+
+// The long time format without its time-zone fields, which a printed time of day does without.
+QString WithoutZone(const QString& format) {
+    QString out;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\'')) quoted = !quoted;
+        if (quoted || c != QLatin1Char('t')) out += c;
+    }
+    return out.trimmed();
+}
+
+}  // namespace
+
+std::string QtFormHost::ShortDate(const LocalDateTime& when) {
+    return QLocale::system().toString(DateOf(when), QLocale::ShortFormat).toStdString();
+}
+
+std::string QtFormHost::LongTime(const LocalDateTime& when) {
+    const QLocale locale = QLocale::system();
+    return locale.toString(QTime(when.Hour, when.Minute, when.Second), WithoutZone(locale.timeFormat(QLocale::LongFormat)))
+        .toStdString();
+}
+
+QPrinter& QtFormHost::Printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+bool QtFormHost::HasPrinter() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
+bool QtFormHost::RunPrinterSetup(bool& toFile) {
+    QPrintDialog dialog(&Printer(), mainWindow_);
+    dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    toFile = Printer().outputFormat() == QPrinter::PdfFormat;
+    return true;
+}
+
+std::unique_ptr<QtPrintJob> QtFormHost::StartJob(const PrintTarget& target, std::string& error) {
+    const QString title =
+        QStringLiteral("%1 - %2").arg(QApplication::applicationName(), QString::fromStdString(target.Title));
+    if (target.PdfPath.empty()) return QtPrintJob::OnPrinter(Printer(), title, error);
+    return QtPrintJob::IntoPdf(target.PdfPath, Printer(), title, error);
+}
+
+std::unique_ptr<PrintJob> QtFormHost::BeginPrint(const PrintTarget& target, std::string& error) {
+    return StartJob(target, error);
+}
+
+bool QtFormHost::PrintWindowImage(const PrintTarget& target, std::string& error) {
+    if (!mainWindow_) {
+        error = "there is no window to print";
+        return false;
+    }
+    std::unique_ptr<QtPrintJob> job = StartJob(target, error);
+    if (!job) return false;
+    const QImage image = mainWindow_->grab().toImage();
+    // The window at its size on screen, in proportion to the printer's resolution; shrunk, aspect
+    // kept, only where it would not fit the page.
+    const qreal scale = job->Resolution() / static_cast<qreal>(mainWindow_->logicalDpiX());
+    QSizeF size = QSizeF(mainWindow_->size()) * scale;
+    const QSizeF page(job->Canvas().PageWidth(), job->Canvas().PageHeight());
+    if (size.width() > page.width() || size.height() > page.height()) size.scale(page, Qt::KeepAspectRatio);
+    job->Painter().drawImage(QRectF(QPointF(0, 0), size), image);
+    return job->End(error);
 }
 
 void QtFormHost::CloseMainWindow() {

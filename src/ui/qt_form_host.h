@@ -4,14 +4,20 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 #include "app/form_host.h"
 
+class QPrinter;
+
 namespace ztmca {
+
+class QtPrintJob;
 
 class QtFormHost : public FormHost {
 public:
     QtFormHost();
+    ~QtFormHost() override;
     void SetMainWindow(QWidget* window) { mainWindow_ = window; }
 
     void DrawText(Bitmap& target, int x, int y, std::string_view text, Colour colour) override;
@@ -23,18 +29,29 @@ public:
     LocalDateTime Now() override;
     std::string FormatDateTime(const LocalDateTime& when) override;
     void CloseMainWindow() override;
+    std::string ShortDate(const LocalDateTime& when) override;
+    std::string LongTime(const LocalDateTime& when) override;
+    bool HasPrinter() override;
+    bool RunPrinterSetup(bool& toFile) override;
+    std::unique_ptr<PrintJob> BeginPrint(const PrintTarget& target, std::string& error) override;
+    bool PrintWindowImage(const PrintTarget& target, std::string& error) override;
+
+    // The printer of the run, with what the printer set-up chose.
+    QPrinter& Printer();
 
     // The font of all texts drawn into the plot bitmaps.
     static QFont PlotFont();
 
 private:
     QImage& Wrap(Bitmap& target);
+    std::unique_ptr<QtPrintJob> StartJob(const PrintTarget& target, std::string& error);
 
     QPointer<QWidget> mainWindow_;
     QFont font_;
     QFontMetrics metrics_;
     QImage wrapped_;
     const Colour* wrappedData_ = nullptr;
+    std::unique_ptr<QPrinter> printer_;
 };
 
 // "name(*.dat)|*.dat|other(*.*)|*.*" as a Qt name filter list.

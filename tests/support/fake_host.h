@@ -2,11 +2,14 @@
 // A desktop for form tests: fixed-width text, scripted dialogs and file choices, a fixed clock.
 #include <deque>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/form.h"
 #include "app/form_host.h"
+#include "support/recording_canvas.h"
 
 namespace ztmca::testing {
 
@@ -53,6 +56,34 @@ public:
     }
     void CloseMainWindow() override { closed = true; }
 
+    // Printing: every job draws onto the one recording page; errors are scripted.
+    std::string ShortDate(const LocalDateTime& t) override { return Formatted(" %d/%02d/%02d ", t.Year, t.Month, t.Day); }
+    std::string LongTime(const LocalDateTime& t) override {
+        return Formatted("%d:%02d:%02d ", t.Hour, t.Minute, t.Second);
+    }
+    bool HasPrinter() override { return hasPrinter; }
+    bool RunPrinterSetup(bool& toFile) override {
+        ++printerSetups;
+        if (!setupAnswer) return false;
+        toFile = *setupAnswer;
+        return true;
+    }
+    std::unique_ptr<PrintJob> BeginPrint(const PrintTarget& target, std::string& error) override {
+        printTargets.push_back(target);
+        if (!beginError.empty()) {
+            error = beginError;
+            return nullptr;
+        }
+        page.Clear();
+        return std::make_unique<RecordingJob>(page, endError);
+    }
+    bool PrintWindowImage(const PrintTarget& target, std::string& error) override {
+        printTargets.push_back(target);
+        if (onWindowPrinted) onWindowPrinted();
+        error = windowError;
+        return windowError.empty();
+    }
+
     std::vector<DrawnText> texts;
     std::deque<std::function<void(Form&)>> modalActions;
     std::vector<std::string> modalForms;
@@ -62,7 +93,21 @@ public:
     LocalDateTime now{2026, 12, 11, 9, 30, 15};
     bool closed = false;
 
+    RecordingCanvas page{4800, 6600};
+    bool hasPrinter = false;
+    std::optional<bool> setupAnswer;  // empty: the set-up dialog is cancelled; else print to file
+    int printerSetups = 0;
+    std::string beginError, endError, windowError;
+    std::function<void()> onWindowPrinted;
+    std::vector<PrintTarget> printTargets;
+
 private:
+    template <class... A>
+    static std::string Formatted(const char* format, A... values) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, format, values...);
+        return buffer;
+    }
     bool NextPath(const FileDialogOptions& options, std::string& path) {
         fileDialogs.push_back(options);
         if (paths.empty()) return false;

@@ -18,6 +18,18 @@ public:
     LocalDateTime Now() override { return {2026, 12, 11, 9, 30, 0}; }
     std::string FormatDateTime(const LocalDateTime&) override { return "2026/12/11 09:30:00"; }
     void CloseMainWindow() override {}
+    std::string ShortDate(const LocalDateTime&) override { return "2026/12/11"; }
+    std::string LongTime(const LocalDateTime&) override { return "09:30:00"; }
+    bool HasPrinter() override { return false; }
+    bool RunPrinterSetup(bool&) override { return false; }
+    std::unique_ptr<PrintJob> BeginPrint(const PrintTarget&, std::string& error) override {
+        error = "no printer";
+        return nullptr;
+    }
+    bool PrintWindowImage(const PrintTarget&, std::string& error) override {
+        error = "no printer";
+        return false;
+    }
 };
 
 class NoInstrument final : public UsbTransport {

@@ -1,0 +1,238 @@
+#include "print/report_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace ztmca {
+namespace {
+
+constexpr char kFace[] = "Tahoma";
+constexpr int kDown = 2700;  // text running down the page
+constexpr Colour kGridGreen = 0x008000;
+// A trace value this far from the frame is off any page; the bound keeps x0 + value in range
+// whatever the counts.
+constexpr std::int64_t kOffPage = std::int64_t{1} << 24;
+
+// The five page values pass through single precision before they are cut: 0.85 x 4800 is a hair
+// short of 4080 in double precision and reaches it only that way.
+int PageValue(double v) { return static_cast<int>(static_cast<float>(v)); }
+int Trunc(double v) { return static_cast<int>(v); }
+
+struct Plot {
+    PageCanvas& Canvas;
+    const ReportInput& In;
+    ReportGeometry G;
+    int S;       // first displayed channel
+    int N;       // displayed channels
+    float Q;     // rows per channel
+    int Step;    // width of a decade (log) or of a fifth of the full scale (linear)
+    int Memory;  // channels in use
+
+    // The x offset of a channel's counts from the channel axis; not clipped to the frame.
+    int Value(int channel) const {
+        const std::int32_t count = In.Spectrum.Counts[static_cast<std::size_t>(channel)];
+        std::int64_t v = 0;
+        if (In.LogScale)
+            v = count > 0 ? static_cast<std::int64_t>(std::log10(static_cast<double>(count)) * Step) : 0;
+        else
+            v = std::int64_t{count} * G.Pw / std::max(In.FullScale, 100);
+        return static_cast<int>(std::clamp(v, -kOffPage, kOffPage));
+    }
+    bool InMemory(int channel) const { return channel >= 0 && channel < Memory; }
+    double RowOf(int offset) const { return offset * static_cast<double>(Q); }
+
+    void Row(int r, int value, Colour colour) {
+        if (r == 0) {
+            Canvas.SetPenColour(colour);
+            Canvas.MoveTo(G.X0 + value, G.Y0);
+            return;
+        }
+        Canvas.LineTo(G.X0 + value, G.Y0 + r);
+        Canvas.LineTo(G.X0 + value, G.Y0 + r + 1);
+    }
+
+    void Trace() {
+        if (N < G.Ph) {
+            // Fewer channels than rows: each row shows the channel it falls in.
+            for (int r = 0; r < G.Ph; ++r) {
+                const int k = Trunc(S + r / static_cast<double>(Q));
+                if (!InMemory(k)) return;
+                Row(r, Value(k), colours::kBlack);
+            }
+            return;
+        }
+        // Several channels to a row: the row holds the largest of them.
+        int row = 0, best = 0;
+        bool pending = false;
+        for (int k = S; k < S + N && InMemory(k); ++k) {
+            const int r = Trunc(RowOf(k - S));
+            if (r >= G.Ph) break;
+            if (r != row && pending) {
+                Row(row, best, In.DataColor);
+                best = 0;
+            }
+            row = r;
+            best = std::max(best, Value(k));
+            pending = true;
+        }
+        if (pending) Row(row, best, In.DataColor);
+    }
+
+    void Tick(int x, int y, int toX) {
+        Canvas.MoveTo(x, y);
+        Canvas.LineTo(toX, y);
+    }
+    void CountTick(int x) {
+        Canvas.MoveTo(x, G.Y0);
+        Canvas.LineTo(x, G.Y0 - G.T);
+    }
+
+    void Grid() {
+        Canvas.SetPen(kGridGreen, 1, PenStyle::Solid, PenMode::Copy);
+        const int lines = In.LogScale ? 6 : 5;
+        for (int i = 0; i <= lines; ++i) {
+            const int x = G.X0 + i * Step + 1;
+            Canvas.MoveTo(x, G.Y0);
+            Canvas.LineTo(x, G.Y0 + G.Ph);
+        }
+    }
+
+    void CountTicks() {
+        if (In.LogScale) {
+            for (int i = 0; i <= 5; ++i) {
+                const int p = i * Step + 1;
+                CountTick(G.X0 + p);
+                for (int j = 2; j <= 9; ++j) CountTick(G.X0 + p + Trunc(std::log10(j) * Step + 0.5));
+            }
+            CountTick(G.X0 + 6 * Step);
+            return;
+        }
+        for (int i = 0; i <= 4; ++i) {
+            const int p = i * Step + 1;
+            CountTick(G.X0 + p);
+            for (int j = 1; j <= 9; ++j) CountTick(G.X0 + p + (j * Step) / 10);
+        }
+        CountTick(G.X0 + 5 * Step);
+    }
+
+    // The first tick past the start, then one every step; the first is drawn even when the view
+    // is shorter than a step.
+    int FirstOffset(int step) const { return (S / step + 1) * step - S; }
+    int TickY(int offset) const { return Trunc(RowOf(offset) + G.Y0); }
+
+    void ChannelTicks(const ChannelSteps& steps) {
+        Tick(G.X0, G.Y0, G.X0 - G.T);
+        Tick(G.X0, G.Y0 + G.Ph, G.X0 - G.T);
+        for (const auto& [step, toX] : {std::pair{steps.Minor, Trunc(G.X0 - 0.5 * G.T)}, std::pair{steps.Major, G.X0 - G.T}}) {
+            const int o = FirstOffset(step);
+            Tick(G.X0, TickY(o), toX);
+            for (int j = 1; j <= N / step - 1; ++j) Tick(G.X0, TickY(o + j * step), toX);
+        }
+    }
+
+    void Text(int x, int y, const char* format, auto... values) {
+        char text[128];
+        std::snprintf(text, sizeof text, format, values...);
+        Canvas.TextOut(x, y, text);
+    }
+
+    void CountLabels() {
+        const int y = Trunc(G.Y0 - 3.5 * G.T);
+        if (In.LogScale) {
+            for (int i = 0; i <= 6; ++i) Text(G.X0 + G.T + i * Step, y, "10E+%02d", i);
+            return;
+        }
+        const std::int32_t f = std::max(In.FullScale, 100);
+        const bool thousands = f >= 5000;
+        const std::int32_t d = thousands ? f / 1000 : f;
+        for (int i = 1; i <= 5; ++i) Text(G.X0 + G.T + i * Step, y, thousands ? "%d k" : "%d", d * i / 5);
+    }
+
+    void ChannelLabels(const ChannelSteps& steps) {
+        Text(G.X0, G.Y0, "%d", S);
+        Text(G.X0, G.Y0 + G.Ph - 2 * G.T, "%d", S + N - 1);
+        const int m = steps.Major;
+        const int o = FirstOffset(m);
+        for (int j = 0; j <= N / m - 1; ++j)
+            Text(G.X0 - G.T, Trunc(TickY(o + j * m) - 0.7 * G.T), "%d", (S / m + 1) * m + j * m);
+    }
+
+    void Facts() {
+        const int dateX = Trunc(G.X0 + G.Pw + 1.1 * G.T);
+        const double top = G.Y0 + 0.05 * G.Ph;
+        Canvas.TextOut(dateX, Trunc(top), "Reporting Date: ");
+        Canvas.TextOut(dateX, Trunc(top + 7 * G.T), In.ReportDate);
+        Canvas.TextOut(dateX, Trunc(top + 12 * G.T), In.ReportTime);
+
+        const int labelY = Trunc(G.Y0 + 0.8 * G.Ph), valueY = Trunc(G.Y0 + 0.85 * G.Ph);
+        const int right = G.X0 + G.Pw;
+        const SpectrumHeader& h = In.Spectrum.Header;
+        const auto line = [&](int x, const char* label) { Canvas.TextOut(x, labelY, label); return x; };
+        Canvas.TextOut(line(right - G.T, "File  Name: "), valueY, In.Spectrum.FileName);
+        Canvas.TextOut(line(Trunc(right - 2.5 * G.T), "Data Com.: "), valueY, HeaderComment(h));
+        Text(line(right - 4 * G.T, "Acq.  Date: "), valueY, "%4d /%2d /%2d  %2d :%2d :%2d", h.Year, h.Month, h.Day,
+             h.Hour, h.Minute, h.Second);
+        Text(line(Trunc(right - 5.5 * G.T), "Real  Time: "), valueY, "%8.1f", h.RealTime * 0.1);
+        Text(line(right - 7 * G.T, "Live  Time: "), valueY, "%8.1f", h.LiveTime * 0.1);
+        line(Trunc(right - 8.5 * G.T), "Sample ID: ");
+    }
+
+    void Titles() {
+        const int title = Trunc(1.5 * G.T);
+        Canvas.SetFont({kFace, title, kDown, kDown});
+        const int middle = Trunc(G.Y0 + 0.4 * G.Ph);
+        Canvas.TextOut(G.X0 - 2 * G.T, middle, "E n e r g y  [  C h a n n e l  ]");
+        Canvas.TextOut(Trunc(G.X0 + G.Pw + 1.7 * G.T), middle, "[  Velmora  C o . ,]");
+        Canvas.SetFont({kFace, title, 0, 0});
+        Canvas.TextOut(Trunc(G.X0 + 0.4 * G.Pw), G.Y0 - 7 * G.T, "I n t e n s i t y  [  C o u n t s  ]");
+    }
+};
+
+}  // namespace
+
+ReportGeometry ReportGeometryFor(int pageWidth, int pageHeight) {
+    return {PageValue(0.07 * pageWidth), PageValue(0.1 * pageHeight), PageValue(0.85 * pageWidth),
+            PageValue(0.85 * pageHeight), PageValue(0.01 * pageWidth)};
+}
+
+ChannelSteps ChannelStepsFor(int n) {
+    if (n > 4000) return {500, 100};
+    if (n > 2000) return {250, 50};
+    if (n > 1000) return {100, 20};
+    if (n > 500) return {50, 10};
+    if (n > 200) return {10, 10};
+    // Short views: a labelled tick at most every tenth of the axis and never more than twenty
+    // labels, so the rotated numbers never run into each other.
+    if (n > 100) return {10, 2};
+    if (n > 40) return {5, 1};
+    if (n > 20) return {2, 1};
+    return {1, 1};
+}
+
+void DrawReportPlot(PageCanvas& canvas, const ReportInput& input) {
+    const ReportGeometry g = ReportGeometryFor(canvas.PageWidth(), canvas.PageHeight());
+    // A view whose end lies before its start prints as its first channel alone.
+    const int n = std::max(1, input.DispEndCh - input.DispStartCh + 1);
+    Plot plot{canvas, input, g, input.DispStartCh, n, static_cast<float>(static_cast<double>(g.Ph) / n),
+              input.LogScale ? g.Pw / 6 : g.Pw / 5, ChannelsInUse(input.Spectrum.MemorySize)};
+
+    canvas.SetPen(colours::kBlack, 2, PenStyle::Solid, PenMode::Copy);
+    canvas.SetBrush(colours::kBlack, BrushStyle::Clear);
+    plot.Trace();
+    plot.Grid();
+    canvas.SetPen(colours::kBlack, 1, PenStyle::Solid, PenMode::Copy);
+    canvas.Rectangle(g.X0, g.Y0, g.X0 + g.Pw, g.Y0 + g.Ph);
+    plot.CountTicks();
+    const ChannelSteps steps = ChannelStepsFor(n);
+    plot.ChannelTicks(steps);
+
+    canvas.SetFont({kFace, g.T, kDown, kDown});
+    canvas.SetBrush(colours::kBlack, BrushStyle::Clear);
+    plot.CountLabels();
+    plot.ChannelLabels(steps);
+    plot.Facts();
+    plot.Titles();
+}
+
+}  // namespace ztmca
