@@ -14,6 +14,8 @@ struct FileDialogOptions {
     std::string Filter;      // "name(*.ext)|*.ext|name(*.*)|*.*"
     std::string DefaultExt;  // without the dot
     std::string InitialDir;
+    // When set, receives the 0-based index of the filter the operator chose (-1: not known).
+    int* ChosenFilter = nullptr;
 };
 
 struct LocalDateTime {

@@ -47,17 +47,22 @@ void MainForm::Write1Click() {
     SpectrumMemory& m = State.Memory;
     SetName(m.CurrentName, FileNamePart(path));
 
-    SpectrumHeader header = m.CurrentHeader;
-    UpdateSavedFields(header, m.MemorySize, Calibration, Rois, State.Acq);
-    SetHeaderComment(header, (*this)["Edit14"].Text);
-    header.AcquisitionMode = static_cast<std::int16_t>(State.Acq.AcquisitionMode);
-    header.PresetCounts = State.Acq.PresetCountsShown;
+    const SpectrumHeader header = SavedHeader();
     const std::span<const std::int32_t> counts(m.MainCounts.data(),
                                                static_cast<std::size_t>(ChannelsInUse(m.MemorySize)));
     const SaveResult result = SaveFileAtomically(PathFromUtf8(path), EncodeSpectrumFile(header, counts));
     // The header takes the saved values once a file was there to write them into.
     if (result != SaveResult::NotOpened) m.CurrentHeader = header;
     if (result != SaveResult::Saved) SetText("Edit1", kWriteError);
+}
+
+SpectrumHeader MainForm::SavedHeader() const {
+    SpectrumHeader header = State.Memory.CurrentHeader;
+    UpdateSavedFields(header, State.Memory.MemorySize, Calibration, Rois, State.Acq);
+    SetHeaderComment(header, (*this)["Edit14"].Text);
+    header.AcquisitionMode = static_cast<std::int16_t>(State.Acq.AcquisitionMode);
+    header.PresetCounts = State.Acq.PresetCountsShown;
+    return header;
 }
 
 void MainForm::Read1Click() {
@@ -78,45 +83,50 @@ void MainForm::Read1Click() {
         SetNumber("Edit9", n);
         m.CurrentHeader = m.LiveHeader;
     } else {
-        const SpectrumHeader& h = file.Header;
-        m.CurrentHeader = h;
-        std::copy_n(buffer.Counts.begin(), n, m.MainCounts.begin());
-        TakeHeaderView(h);
-        m.MemorySize = n;
-        SetNumber("Edit9", n);
-        SetText("Edit14", HeaderComment(h));
-
-        const std::int32_t mode = h.AcquisitionMode;
-        if (mode == 0 || (mode >= 2 && mode <= 6)) {
-            SetText("Edit8", mode == 0 ? "PHA" : mode <= 4 ? "MCS" : "ROIMCS");
-            SetText("Edit11", mode == 0 ? "0.1sec" : mode == 5 ? " 0.1u" : " EXT");
-            SetNumber("Edit12", mode == 0 ? h.PresetTime : h.PresetCounts);
-            State.Acq.AcquisitionMode = mode;
-        }
-
-        Display.DispStartCh = 0;
-        Display.DispEndCh = n - 1;
-        Display.CursorCh = n / 2;
-        SetNumber("Label1", 0, "ch");
-        SetNumber("Label2", Display.DispEndCh, "ch");
-        SetNumber("Label3", Display.CursorCh);
-
-        char date[96];
-        std::snprintf(date, sizeof date, "%4d/%2d/%2d, %2d:%2d:%2d\n", h.Year, h.Month, h.Day, h.Hour, h.Minute,
-                      h.Second);
-        SetText("Edit10", date);
-
-        static constexpr const char* kWorkButtons[kWorkMemories] = {"Mem1Spec", "Mem2Spec", "Mem3Spec"};
-        for (std::size_t k = 0; k < kWorkMemories; ++k) {
-            if (!(*this)[kWorkButtons[k]].Checked) continue;
-            std::copy_n(m.MainCounts.begin(), n, m.WorkCounts[k].begin());
-            m.WorkHeaders[k] = m.CurrentHeader;
-            m.WorkNames[k] = m.CurrentName;
-        }
+        TakeSpectrumIn(file.Header, std::span<const std::int32_t>(buffer.Counts.data(), static_cast<std::size_t>(n)));
     }
     Display.RedrawNeeded = 1;
     DrawLogAxis(true);
     PaintBox1Paint();
+}
+
+void MainForm::TakeSpectrumIn(const SpectrumHeader& h, std::span<const std::int32_t> counts) {
+    SpectrumMemory& m = State.Memory;
+    const int n = static_cast<int>(counts.size());
+    m.CurrentHeader = h;
+    std::copy(counts.begin(), counts.end(), m.MainCounts.begin());
+    TakeHeaderView(h);
+    m.MemorySize = n;
+    SetNumber("Edit9", n);
+    SetText("Edit14", HeaderComment(h));
+
+    const std::int32_t mode = h.AcquisitionMode;
+    if (mode == 0 || (mode >= 2 && mode <= 6)) {
+        SetText("Edit8", mode == 0 ? "PHA" : mode <= 4 ? "MCS" : "ROIMCS");
+        SetText("Edit11", mode == 0 ? "0.1sec" : mode == 5 ? " 0.1u" : " EXT");
+        SetNumber("Edit12", mode == 0 ? h.PresetTime : h.PresetCounts);
+        State.Acq.AcquisitionMode = mode;
+    }
+
+    Display.DispStartCh = 0;
+    Display.DispEndCh = n - 1;
+    Display.CursorCh = n / 2;
+    SetNumber("Label1", 0, "ch");
+    SetNumber("Label2", Display.DispEndCh, "ch");
+    SetNumber("Label3", Display.CursorCh);
+
+    char date[96];
+    std::snprintf(date, sizeof date, "%4d/%2d/%2d, %2d:%2d:%2d\n", h.Year, h.Month, h.Day, h.Hour, h.Minute,
+                  h.Second);
+    SetText("Edit10", date);
+
+    static constexpr const char* kWorkButtons[kWorkMemories] = {"Mem1Spec", "Mem2Spec", "Mem3Spec"};
+    for (std::size_t k = 0; k < kWorkMemories; ++k) {
+        if (!(*this)[kWorkButtons[k]].Checked) continue;
+        std::copy_n(m.MainCounts.begin(), n, m.WorkCounts[k].begin());
+        m.WorkHeaders[k] = m.CurrentHeader;
+        m.WorkNames[k] = m.CurrentName;
+    }
 }
 
 void MainForm::Write2Click() {

@@ -101,6 +101,8 @@ void MainForm::BindHandlers() {
     On("Read1", Event::Click, [this] { Read1Click(); });
     On("Write2", Event::Click, [this] { Write2Click(); });
     On("SaveAcqInf", Event::Click, [this] { SaveAcqInfClick(); });
+    On("Export1", Event::Click, [this] { Export1Click(); });
+    On("Import1", Event::Click, [this] { Import1Click(); });
 }
 
 }  // namespace ztmca

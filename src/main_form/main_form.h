@@ -2,12 +2,14 @@
 // TForm1: the main window as plain data. It owns the whole state of the run; its handlers are
 // defined in the subsystem folders (acquisition in link/, view in display/, ROIs in roi/, ...).
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "analysis/energy_calibration.h"
 #include "app/app_state.h"
 #include "app/form.h"
 #include "display/display_state.h"
+#include "files/file_format.h"
 #include "link/device_link.h"
 #include "roi/roi_table.h"
 
@@ -141,6 +143,17 @@ public:
     void SaveAcqInfClick();
     void FileSaveAs1BeforeExecute(FileDialogOptions& dialog);
     void FileSaveAs1Accept(const std::string& path);
+    // The displayed spectrum's header as a save writes it.
+    SpectrumHeader SavedHeader() const;
+    // Loading steps after the file was accepted: counts, header and read-outs, the view, and the
+    // checked work memories.
+    void TakeSpectrumIn(const SpectrumHeader& header, std::span<const std::int32_t> counts);
+
+    // ---- exchange formats (formats/) ----
+    void Export1Click();
+    void Import1Click();
+    SpectrumSnapshot DisplayedSnapshot() const;
+    void TakeImportedSpectrum(const DecodedSpectrum& decoded, const std::string& fileName);
 
 private:
     void BuildDesign();
