@@ -16,6 +16,14 @@ void Line(std::string& text, std::string_view line) {
     text += "\r\n";
 }
 
+// One line of free text that no reader can take for a block header.
+std::string TextLine(std::string_view text) {
+    std::string line = CleanUtf8(TrimBlanks(text));
+    for (char& c : line)
+        if (c == '\n' || c == '\t') c = ' ';
+    return line.starts_with('$') ? " " + line : line;
+}
+
 std::string LineError(std::size_t index, std::string_view what) {
     return "line " + std::to_string(index + 1) + ": " + std::string(what);
 }
@@ -77,13 +85,12 @@ bool EncodeSpe(const SpectrumSnapshot& spectrum, std::vector<std::uint8_t>& out,
     }
     std::string text;
     Line(text, "$SPEC_ID:");
-    const std::string name = CleanUtf8(f.Name.empty() ? "spectrum" : f.Name);
-    Line(text, name);
+    Line(text, TextLine(f.Name.empty() ? "spectrum" : f.Name));
     std::vector<std::string> remarks;
     for (std::string_view rest = f.Comment; !rest.empty();) {
         const std::size_t end = rest.find('\n');
-        const std::string line = CleanUtf8(TrimBlanks(rest.substr(0, end)));
-        if (!line.empty() && !line.starts_with('$')) remarks.push_back(line);
+        const std::string line = TextLine(rest.substr(0, end));
+        if (!line.empty()) remarks.push_back(line);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }
     if (!f.Calibrated) remarks.emplace_back(kChannelsRemark);

@@ -134,6 +134,16 @@ TEST(ExchangeTable, EveryRowHasBothCodecsAndTheFiltersFollowTheTable) {
     EXPECT_EQ(ExtensionOf("dir/x.tar.N42"), "N42");
 }
 
+// A comment line that looks like a block header stays text.
+TEST(ExchangeText, SpeCommentLinesNeverStartABlock) {
+    SpectrumSnapshot s = SampleSpectrum(512);
+    s.CommentBox = "first\n$DATA:\nlast";
+    s.FileName = "$ROI:";
+    const DecodedSpectrum d = Decoded(Format("spe"), Encoded(Format("spe"), s));
+    EXPECT_EQ(d.Spectrum.CommentBox, "first\n $DATA:\nlast");
+    EXPECT_EQ(d.ChannelsInFile, 512);
+}
+
 // Numbers are written with a decimal point and text is cut to the format's limits without
 // splitting a character, whatever the comment holds.
 TEST(ExchangeText, CommentsAreCutWholeAndEmsaStaysAscii) {
