@@ -16,6 +16,8 @@ struct FileDialogOptions {
     std::string Filter;      // "name(*.ext)|*.ext|name(*.*)|*.*"
     std::string DefaultExt;  // without the dot
     std::string InitialDir;
+    // When set, receives the 0-based index of the filter the operator chose (-1: not known).
+    int* ChosenFilter = nullptr;
 };
 
 // Where a print job goes: the printer chosen in the printer set-up (or the system's default), or

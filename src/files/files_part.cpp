@@ -94,23 +94,22 @@ void FilesPart::Read1Click() {
         form_.SetNumber(ctl::Edit9, scratch.Decoded.ChannelsInFile);
         m.CurrentHeader = m.LiveHeader;
     } else {
-        TakeIn(scratch.Decoded.Spectrum);
+        TakeSpectrumIn(scratch.Decoded.Spectrum.Header, scratch.Decoded.Spectrum.Channels());
     }
     view_.Display.RedrawNeeded = 1;
     view_.DrawLogAxis(true);
     view_.PaintBox1Paint();
 }
 
-void FilesPart::TakeIn(const SpectrumSnapshot& spectrum) {
+void FilesPart::TakeSpectrumIn(const SpectrumHeader& h, std::span<const std::int32_t> counts) {
     SpectrumMemory& m = state_.Memory;
-    const SpectrumHeader& h = spectrum.Header;
-    const int n = spectrum.MemorySize;
+    const int n = static_cast<int>(counts.size());
     m.CurrentHeader = h;
-    std::copy_n(spectrum.Counts.begin(), n, m.MainCounts.begin());
+    std::copy(counts.begin(), counts.end(), m.MainCounts.begin());
     view_.TakeHeaderView(h);
     m.MemorySize = n;
     form_.SetNumber(ctl::Edit9, n);
-    form_.SetText(ctl::Edit14, spectrum.CommentBox);
+    form_.SetText(ctl::Edit14, HeaderComment(h));
 
     const std::int32_t mode = h.AcquisitionMode;
     if (mode == 0 || (mode >= 2 && mode <= 6)) {

@@ -1,5 +1,7 @@
 #pragma once
 // The File menu's spectrum file, ASCII dump and the acquisition information file.
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "analysis/energy_calibration.h"
@@ -33,11 +35,11 @@ public:
 
     // The displayed spectrum as every writer takes it.
     const SpectrumSnapshot& Snapshot();
+    // Puts an accepted spectrum on display (and into the checked work memory) as a read does.
+    void TakeSpectrumIn(const SpectrumHeader& header, std::span<const std::int32_t> counts);
 
 private:
     bool RunFileSaveAs1();
-    // Puts an accepted spectrum on display (and into the checked work memory) as a read does.
-    void TakeIn(const SpectrumSnapshot& spectrum);
 
     Form& form_;
     AppState& state_;

@@ -137,6 +137,8 @@ void MainForm::BindHandlers() {
     On(ctl::LoadStd, Event::Click, [this] { Quant.LoadStdClick(); });
     On(ctl::EditStd, Event::Click, [this] { Quant.EditStdClick(); });
     On(ctl::MLSQfit, Event::Click, [this] { Quant.MLSQfitClick(); });
+    On(ctl::Export1, Event::Click, [this] { Exchange.ExportClick(); });
+    On(ctl::Import1, Event::Click, [this] { Exchange.ImportClick(); });
     On(ctl::PlotLpt, Event::Click, [this] { Print.PlotLptClick(); });
     On(ctl::PrintSpec, Event::Click, [this] { Print.PrintSpecClick(); });
     On(ctl::SetupPrint, Event::Click, [this] { Print.SetupPrintClick(); });

@@ -5,8 +5,10 @@
 
 #include "analysis/analysis_part.h"
 #include "app/form.h"
+#include "app/main_controls.h"
 #include "display/view_part.h"
 #include "files/files_part.h"
+#include "formats/exchange_part.h"
 #include "link/acquisition_part.h"
 #include "print/print_part.h"
 #include "quant/quant_part.h"
@@ -30,6 +32,10 @@ public:
     QuantPart Quant;
     PrintPart Print{Host(), {[this](ReportInput& input) { FillReport(input); },
                              [this](PaperScheme scheme) { ShowPaperScheme(scheme); }}};
+    ExchangePart Exchange{
+        Host(), [this] { return Files.Snapshot(); },
+        [this](const DecodedSpectrum& decoded, const std::string& name) { TakeImportedSpectrum(decoded, name); },
+        [this](std::string_view text) { SetText(ctl::Edit1, text); }};
 
     // Views of the parts' records, so tests and the window read them by their design names.
     AppState& State;
@@ -45,6 +51,8 @@ public:
     // The print commands' view of the window: the displayed spectrum, and the scheme for paper.
     void FillReport(ReportInput& input);
     void ShowPaperScheme(PaperScheme scheme);
+    // An imported spectrum goes where a read spectrum file goes, named after its file.
+    void TakeImportedSpectrum(const DecodedSpectrum& decoded, const std::string& fileName);
     void About1Click();
 
 private:

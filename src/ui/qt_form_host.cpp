@@ -95,6 +95,8 @@ bool AskFile(QWidget* parent, const FileDialogOptions& options, std::string& pat
     dialog.setDefaultSuffix(QString::fromStdString(options.DefaultExt));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     path = dialog.selectedFiles().first().toStdString();
+    if (options.ChosenFilter)
+        *options.ChosenFilter = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
     return true;
 }
 

@@ -88,6 +88,7 @@ public:
     std::deque<std::function<void(Form&)>> modalActions;
     std::vector<std::string> modalForms;
     std::deque<std::string> paths;  // answers of the file dialogs; empty string: cancelled
+    std::deque<int> chosenFilters;  // filter each file dialog reports as chosen; none left: -1
     std::vector<FileDialogOptions> fileDialogs;
     std::vector<std::string> errors;
     LocalDateTime now{2026, 12, 11, 9, 30, 15};
@@ -110,6 +111,10 @@ private:
     }
     bool NextPath(const FileDialogOptions& options, std::string& path) {
         fileDialogs.push_back(options);
+        if (options.ChosenFilter) {
+            *options.ChosenFilter = chosenFilters.empty() ? -1 : chosenFilters.front();
+            if (!chosenFilters.empty()) chosenFilters.pop_front();
+        }
         if (paths.empty()) return false;
         path = paths.front();
         paths.pop_front();

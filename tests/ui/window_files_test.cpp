@@ -65,5 +65,37 @@ TEST(WindowFiles, TheDumpHasItsHeaderLinesAndOneLinePerChannel) {
     EXPECT_EQ(lines.size(), 10 + 1024 + 1);  // the last line end leaves an empty piece
 }
 
+// Export to CSV chosen by its filter (no extension typed), then import into WK2: the same
+// spectrum and calibration come back.
+TEST(WindowFiles, AnExportedSpectrumImportsIntoWorkMemoryTwo) {
+    QTemporaryDir dir;
+    WindowFixture w;
+    MainForm& form = static_cast<TForm1*>(w.window.get())->Model();
+    form.Calibration = {1, {'k', 'e', 'V'}, 0.0125f, -0.0625f};
+    form.State.Memory.MainCounts[300] = 4242;
+    AnswerNextDialog([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectNameFilter(files->nameFilters().value(4));
+        files->selectFile(dir.filePath(QStringLiteral("brass")));
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    w.Find<QAction>("Export1")->trigger();
+    const QString path = dir.filePath(QStringLiteral("brass.csv"));
+    ASSERT_TRUE(QFile::exists(path));
+
+    form.State.Memory.MainCounts.fill(0);
+    form.Calibration = {};
+    QTest::mouseClick(w.Find<QRadioButton>("Mem2Spec"), Qt::LeftButton);
+    ChooseFile(path, QStringLiteral("spectrum files(*.n42 *.spe *.chn *.msa *.csv)"));
+    w.Find<QAction>("Import1")->trigger();
+    EXPECT_EQ(form.State.Memory.WorkCounts[1][300], 4242);
+    EXPECT_EQ(form.State.Memory.WorkNames[1], "brass.csv");
+    EXPECT_EQ(form.Calibration.Valid, 1);
+    EXPECT_NEAR(form.Calibration.Gain, 0.0125f, 1e-7);
+    EXPECT_NEAR(form.Calibration.Offset, -0.0625f, 1e-6);
+    EXPECT_EQ(w.TextOf("Edit9"), QStringLiteral("1024"));
+}
+
 }  // namespace
 }  // namespace ztmca

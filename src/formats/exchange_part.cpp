@@ -1,0 +1,64 @@
+#include "formats/exchange_part.h"
+
+#include <utility>
+#include <vector>
+
+#include "files/atomic_file.h"
+#include "files/file_names.h"
+#include "formats/exchange_formats.h"
+
+namespace ztmca {
+
+ExchangePart::ExchangePart(FormHost& host, SnapshotSource displayed, SpectrumSink takeIn, StatusLine status)
+    : host_(host), displayed_(std::move(displayed)), takeIn_(std::move(takeIn)), status_(std::move(status)) {}
+
+void ExchangePart::ExportClick() {
+    int chosen = -1;
+    // No default suffix: the dialog would add it whatever the filter, and the filter decides.
+    FileDialogOptions dialog{"Export", ExchangeSaveFilter(), "", ""};
+    dialog.ChosenFilter = &chosen;
+    std::string path;
+    if (!host_.AskSaveFile(dialog, path)) return;
+    const FileFormat* format = ExchangeFormatByExtension(ExtensionOf(path));
+    if (!format) {
+        format = ExchangeFormatByFilterIndex(chosen);
+        if (!format) format = &ExchangeFormats().front();
+        path += "." + std::string(format->Extension);
+    }
+    const std::string name = FileNamePart(path);
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!format->Encode(displayed_(), bytes, error)) {
+        status_("Export " + name + ": " + error);
+        return;
+    }
+    if (SaveFileAtomically(PathFromUtf8(path), bytes) != SaveResult::Saved)
+        status_("Export " + name + ": the file could not be written");
+}
+
+void ExchangePart::ImportClick() {
+    int chosen = -1;
+    FileDialogOptions dialog{"Import", ExchangeOpenFilter(), "", ""};
+    dialog.ChosenFilter = &chosen;
+    std::string path;
+    if (!host_.AskOpenFile(dialog, path)) return;
+    const std::string name = FileNamePart(path);
+    // Filter 0 lists every format; the others are the table's rows in order.
+    const FileFormat* format = ExchangeFormatByExtension(ExtensionOf(path));
+    if (!format) format = ExchangeFormatByFilterIndex(chosen - 1);
+    if (!format) {
+        status_("Import " + name + ": unknown format (use a format's extension or filter)");
+        return;
+    }
+    std::vector<std::uint8_t> bytes;
+    DecodedSpectrum decoded;
+    std::string error;
+    if (!ReadExchangeFile(PathFromUtf8(path), bytes, error) || !format->Decode(bytes, decoded, error)) {
+        status_("Import " + name + ": " + error);
+        return;
+    }
+    takeIn_(decoded, name);
+    if (!decoded.Notice.empty()) status_("Import " + name + ": " + decoded.Notice);
+}
+
+}  // namespace ztmca

@@ -1,0 +1,11 @@
+#pragma once
+// EMSA/MAS spectral data file: "#KEYWORD : value" header lines, then the counts, printable
+// ASCII and CR LF only.
+#include "files/file_format.h"
+
+namespace ztmca {
+
+bool EncodeMsa(const SpectrumSnapshot& spectrum, std::vector<std::uint8_t>& out, std::string& error);
+bool DecodeMsa(std::span<const std::uint8_t> bytes, DecodedSpectrum& out, std::string& error);
+
+}  // namespace ztmca

@@ -1,0 +1,17 @@
+// Another program's spectrum into the window, exactly where a read spectrum file goes.
+#include "formats/import_rules.h"
+#include "main_form/main_form.h"
+
+namespace ztmca {
+
+void MainForm::TakeImportedSpectrum(const DecodedSpectrum& decoded, const std::string& fileName) {
+    SetName(State.Memory.CurrentName, fileName);
+    Files.TakeSpectrumIn(ImportedHeader(decoded, Rois), decoded.Spectrum.Channels());
+    // The exchange formats give energies in keV; a file without a calibration leaves it as it was.
+    if (decoded.Spectrum.Calibrated) SetFieldText(Calibration.Unit, decoded.Spectrum.Unit);
+    Display.RedrawNeeded = 1;
+    View.DrawLogAxis(true);
+    View.PaintBox1Paint();
+}
+
+}  // namespace ztmca
