@@ -44,7 +44,7 @@ void MainForm::ShowMcaMemory() {
             AcquisitionState& acq = State.Acq;
             acq.RealTime = RealTimeFromStatus(State.Status.I32(status::kRealTime));
             // Live time as the poll loop derives it: real time less the dead time of the counted events.
-            acq.LiveTime = LiveTimeOf(acq.RealTime, m.TotalCounts, State.Pha.DeadTimePerEvent);
+            acq.LiveTime = LiveTimeOf(acq.RealTime, m.CountsSoFar, State.Pha.DeadTimePerEvent);
             acq.RealTime = State.Pha.PresetTime;
         }
     }

@@ -127,7 +127,7 @@ void MainForm::Timer1Timer() {
     const float deadTimePerEvent = State.Pha.DeadTimePerEvent;
     State.Memory.CountRate = static_cast<float>(s.I16(status::kCountRate)) * 10.0f;
     acq.RealTime = RealTimeFromStatus(s.I32(status::kRealTime));
-    acq.LiveTime = LiveTimeOf(acq.RealTime, State.Memory.TotalCounts, deadTimePerEvent);
+    acq.LiveTime = LiveTimeOf(acq.RealTime, State.Memory.CountsSoFar, deadTimePerEvent);
     acq.DeadTimeShown = DeadTimeShownOf(State.Memory.CountRate, deadTimePerEvent);
 
     if (s.I16(status::kRunning) != 0) {
@@ -144,7 +144,7 @@ void MainForm::Timer1Timer() {
         SetNumber("Edit4", s.I32(status::kSweeps));
     } else {
         acq.RealTime = RealTimeFromStatus(s.I32(status::kRealTime));
-        acq.LiveTime = LiveTimeOf(acq.RealTime, State.Memory.TotalCounts, deadTimePerEvent);
+        acq.LiveTime = LiveTimeOf(acq.RealTime, State.Memory.CountsSoFar, deadTimePerEvent);
         // A stop at the preset time shows the preset; a stop at the preset count keeps the time
         // that was really measured, which the preset time would misstate. The count stop is
         // known from the instrument's mode or, as the start sends "$D0;" over the set-up's

@@ -55,14 +55,15 @@ bool MainForm::ReadSpectrum() {
         for (int i = 0; i < channels; ++i) m.MainCounts[k * kReadoutBlockChannels + i] = ReadI32(bytes, 4 * i);
     }
     std::int32_t peak = 0;
-    std::uint32_t total = 0;
+    std::uint64_t total = 0;
     const int n = ChannelsInUse(m.MemorySize);
     for (int ch = 10; ch < n; ++ch) {
         peak = std::max(peak, m.MainCounts[ch]);
-        total += static_cast<std::uint32_t>(m.MainCounts[ch]);  // wraps modulo 2^32 by design
+        total += static_cast<std::uint32_t>(m.MainCounts[ch]);
     }
     m.PeakCount = peak;
-    m.TotalCounts = static_cast<float>(total);
+    m.CountsSoFar = total;
+    m.TotalCounts = static_cast<float>(static_cast<std::uint32_t>(total));  // wraps modulo 2^32 by design
     return true;
 }
 

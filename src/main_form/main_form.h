@@ -142,6 +142,10 @@ public:
     void FileSaveAs1BeforeExecute(FileDialogOptions& dialog);
     void FileSaveAs1Accept(const std::string& path);
 
+protected:
+    // Every event's handler runs its exchanges with the instrument as one bounded run.
+    void Fire(std::string_view name, Event event, const EventArgs& args = {}) override;
+
 private:
     void BuildDesign();
     void BindHandlers();
