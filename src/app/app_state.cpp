@@ -29,6 +29,7 @@ void ResetToDefaults(AppState& state) {
     for (auto& n : m.WorkNames) n.clear();
     m.PeakCount = 0;
     m.TotalCounts = 0.0f;
+    m.CountsSoFar = 0;
     m.CountRate = 0.0f;
     state.Pha = PhaSetup{};
     state.Mcs = McsSetup{};

@@ -30,7 +30,8 @@ struct SpectrumMemory {
     std::string CurrentName;
     std::array<std::string, kWorkMemories> WorkNames;
     std::int32_t PeakCount = 0;
-    float TotalCounts = 0.0f;
+    float TotalCounts = 0.0f;  // modulo 2^32, as the "kcts" read-out shows it
+    std::uint64_t CountsSoFar = 0;  // the same total unwrapped: what live time is formed from
     float CountRate = 0.0f;
 };
 

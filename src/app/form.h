@@ -130,7 +130,7 @@ protected:
                  int width, int height);
     void On(std::string_view name, Event event, Handler handler);
     void On(std::string_view name, Event event, std::function<void()> handler);
-    void Fire(std::string_view name, Event event, const EventArgs& args = {});
+    virtual void Fire(std::string_view name, Event event, const EventArgs& args = {});
 
 private:
     void UncheckSiblings(const Control& radio);

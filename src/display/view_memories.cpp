@@ -47,7 +47,7 @@ void ViewPart::ShowMcaMemory() {
             AcquisitionState& acq = state_.Acq;
             acq.RealTime = RealTimeFromStatus(state_.Status.I32(status::kRealTime));
             // Live time as the poll loop derives it: real time less the dead time of the counted events.
-            acq.LiveTime = LiveTimeOf(acq.RealTime, m.TotalCounts, state_.Pha.DeadTimePerEvent);
+            acq.LiveTime = LiveTimeOf(acq.RealTime, m.CountsSoFar, state_.Pha.DeadTimePerEvent);
             acq.RealTime = state_.Pha.PresetTime;
         }
     }

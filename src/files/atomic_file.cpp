@@ -5,11 +5,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace ztmca {
 namespace {
+
+// Temporary names are ".TARGET" + kTempMark + six characters: a pattern no other tool uses, so
+// the clean-up never touches another program's files.
+constexpr std::string_view kTempMark = ".ztmca-save-";
+constexpr std::size_t kTempRandomChars = 6;
+// A temporary file older than this was left by a save that was killed, not by one still running.
+constexpr auto kStaleAge = std::chrono::hours(1);
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
@@ -23,9 +33,8 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 }
 
 // A new file gets the permissions a plain create would give; a replaced file keeps its own.
-mode_t ModeFor(const std::filesystem::path& target) {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+mode_t ModeFor(const struct stat* existing) {
+    if (existing != nullptr) return existing->st_mode & 07777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -36,6 +45,75 @@ void SyncDirectory(const std::filesystem::path& dir) {
     if (fd < 0) return;
     ::fsync(fd);  // best effort: the rename itself has already succeeded
     ::close(fd);
+}
+
+bool IsTemporaryName(std::string_view name) {
+    if (name.size() < 1 + kTempMark.size() + kTempRandomChars || name.front() != '.') return false;
+    const std::size_t mark = name.size() - kTempRandomChars - kTempMark.size();
+    return mark >= 1 && name.substr(mark, kTempMark.size()) == kTempMark;
+}
+
+// Removes the temporary files of killed saves beside the target.
+void RemoveStaleTemporaries(const std::filesystem::path& dir) {
+    std::error_code ec;
+    const auto cutoff = std::filesystem::file_time_type::clock::now() - kStaleAge;
+    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        std::error_code entryError;
+        if (!IsTemporaryName(it->path().filename().string()) || !it->is_regular_file(entryError)) continue;
+        const auto written = it->last_write_time(entryError);
+        if (!entryError && written < cutoff) std::filesystem::remove(it->path(), entryError);
+    }
+}
+
+std::string TemporaryPattern(const std::filesystem::path& dir, const std::filesystem::path& target) {
+    std::string leaf = ".";
+    leaf.append(target.filename().string()).append(kTempMark).append(kTempRandomChars, 'X');
+    return (dir / leaf).string();
+}
+
+// Gives a complete unnamed file a temporary name beside the target; false when this system
+// cannot (no /proc, or a name was taken between the probe and the link).
+bool LinkUnnamed(int fd, std::string& temp) {
+    char procPath[64];
+    std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::string name = temp;
+        // mkstemp picks a free name; it is removed again so that the link can take it.
+        const int probe = ::mkostemp(name.data(), O_CLOEXEC);
+        if (probe < 0) return false;
+        ::close(probe);
+        ::unlink(name.c_str());
+        if (::linkat(AT_FDCWD, procPath, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            temp = name;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+// Writes, flushes and names the temporary file. Saved: `temp` names it; otherwise nothing is
+// left behind.
+SaveResult WriteTemporary(const std::filesystem::path& dir, mode_t mode, std::span<const std::uint8_t> bytes,
+                          std::string& temp) {
+    // The unnamed file has no name a kill could leave behind until its bytes are complete.
+    const int unnamed = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (unnamed >= 0) {
+        bool written = ::fchmod(unnamed, mode) == 0 && WriteAll(unnamed, bytes) && ::fsync(unnamed) == 0;
+        const bool named = written && LinkUnnamed(unnamed, temp);
+        written = (::close(unnamed) == 0) && written;
+        if (!written) return SaveResult::WriteFailed;
+        if (named) return SaveResult::Saved;
+        // Complete but unnamable: written again under a temporary name.
+    }
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return SaveResult::NotOpened;
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) return SaveResult::Saved;
+    ::unlink(temp.c_str());
+    return SaveResult::WriteFailed;
 }
 
 }  // namespace
@@ -52,18 +130,16 @@ SaveResult SaveFileAtomically(const std::filesystem::path& requested, std::span<
     std::filesystem::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
 
-    std::string leaf = ".";
-    leaf.append(target.filename().string()).append(".XXXXXX");
-    std::string temp = (dir / leaf).string();
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return SaveResult::NotOpened;
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    // A file its owner protected stays as it is, whoever saves: the rename would not ask.
+    if (exists && (existing.st_mode & S_IWUSR) == 0) return SaveResult::WriteFailed;
 
-    bool ok = ::fchmod(fd, ModeFor(target)) == 0;
-    ok = ok && WriteAll(fd, bytes);
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
+    RemoveStaleTemporaries(dir);
+    std::string temp = TemporaryPattern(dir, target);
+    const SaveResult written = WriteTemporary(dir, ModeFor(exists ? &existing : nullptr), bytes, temp);
+    if (written != SaveResult::Saved) return written;
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
         ::unlink(temp.c_str());
         return SaveResult::WriteFailed;
     }

@@ -141,14 +141,15 @@ bool AcquisitionPart::ReadSpectrum() {
         for (int i = 0; i < channels; ++i) m.MainCounts[k * kReadoutBlockChannels + i] = ReadI32(bytes, 4 * i);
     }
     std::int32_t peak = 0;
-    std::uint32_t total = 0;
+    std::uint64_t total = 0;
     const int n = ChannelsInUse(m.MemorySize);
     for (int ch = 10; ch < n; ++ch) {
         peak = std::max(peak, m.MainCounts[ch]);
-        total += static_cast<std::uint32_t>(m.MainCounts[ch]);  // wraps modulo 2^32 by design
+        total += static_cast<std::uint32_t>(m.MainCounts[ch]);
     }
     m.PeakCount = peak;
-    m.TotalCounts = static_cast<float>(total);
+    m.CountsSoFar = total;
+    m.TotalCounts = static_cast<float>(static_cast<std::uint32_t>(total));  // wraps modulo 2^32 by design
     return true;
 }
 
@@ -265,7 +266,7 @@ void AcquisitionPart::Timer1Timer() {
     const float deadTimePerEvent = State.Pha.DeadTimePerEvent;
     State.Memory.CountRate = static_cast<float>(s.I16(status::kCountRate)) * 10.0f;
     acq.RealTime = RealTimeFromStatus(s.I32(status::kRealTime));
-    acq.LiveTime = LiveTimeOf(acq.RealTime, State.Memory.TotalCounts, deadTimePerEvent);
+    acq.LiveTime = LiveTimeOf(acq.RealTime, State.Memory.CountsSoFar, deadTimePerEvent);
     acq.DeadTimeShown = DeadTimeShownOf(State.Memory.CountRate, deadTimePerEvent);
 
     if (s.I16(status::kRunning) != 0) {
@@ -282,7 +283,7 @@ void AcquisitionPart::Timer1Timer() {
         form_.SetNumber(ctl::Edit4, s.I32(status::kSweeps));
     } else {
         acq.RealTime = RealTimeFromStatus(s.I32(status::kRealTime));
-        acq.LiveTime = LiveTimeOf(acq.RealTime, State.Memory.TotalCounts, deadTimePerEvent);
+        acq.LiveTime = LiveTimeOf(acq.RealTime, State.Memory.CountsSoFar, deadTimePerEvent);
         // A stop at the preset time shows the preset; a stop at the preset count keeps the time
         // that was really measured, which the preset time would misstate. The count stop is
         // known from the instrument's mode or, as the start's mode 0 follows the set-up's mode 1,

@@ -23,6 +23,25 @@ LinkClock& SteadyLinkClock() {
 
 DeviceLink::DeviceLink(UsbTransport& transport, LinkClock& clock) : transport_(transport), clock_(clock) {}
 
+LinkRun::LinkRun(DeviceLink& link) : link_(link) {
+    if (link_.openRuns_++ == 0) link_.runStarted_ = false;
+}
+
+LinkRun::~LinkRun() { --link_.openRuns_; }
+
+std::chrono::steady_clock::time_point DeviceLink::DeadlineFor(std::string_view command) {
+    const auto own = clock_.Now() + kLinkTimeout;
+    // A stop must reach the instrument even when the run has used up its time.
+    if (openRuns_ == 0 || command == "$S;") return own;
+    if (!runStarted_) {
+        // The run's time starts with its first exchange, not with the handler: a dialog the
+        // operator fills in before the transfers does not count.
+        runStarted_ = true;
+        runDeadline_ = own;
+    }
+    return std::min(own, runDeadline_);
+}
+
 ExchangeResult DeviceLink::WaitForBytes(DeviceHandle handle, std::size_t expected,
                                         std::chrono::steady_clock::time_point deadline, std::size_t& waiting) {
     for (;;) {
@@ -47,6 +66,8 @@ ExchangeResult DeviceLink::Exchange(DeviceHandle handle, const unsigned char* co
                                     std::size_t expected, unsigned char* reply, std::size_t capacity,
                                     std::size_t& received) {
     received = 0;
+    const auto deadline = DeadlineFor(std::string_view(reinterpret_cast<const char*>(command), length));
+    if (clock_.Now() >= deadline) return ExchangeResult::TimedOut;
     if (unsettled_) {
         // A reply that came after its time-out, or the rest of a failed read, must not be taken
         // for the answer to this command.
@@ -54,7 +75,6 @@ ExchangeResult DeviceLink::Exchange(DeviceHandle handle, const unsigned char* co
         if (transport_.QueueStatus(handle, stale)) Discard(handle, stale);
     }
     unsettled_ = true;
-    const auto deadline = clock_.Now() + kLinkTimeout;
     if (!transport_.Write(handle, command, length)) return ExchangeResult::WriteFailed;
     std::size_t waiting = 0;
     const ExchangeResult waited = WaitForBytes(handle, expected, deadline, waiting);

@@ -19,6 +19,24 @@ constexpr std::size_t kAckBufferBytes = 512;
 // How an exchange ended. Only Ok delivered a reply; the others say which step gave up.
 enum class ExchangeResult { Ok, WriteFailed, QueueFailed, TimedOut, ReadFailed };
 
+class DeviceLink;
+
+// One handler's or one poll tick's run of exchanges. All exchanges made while a run is open
+// share one deadline, kLinkTimeout after the first of them, so an instrument whose replies each
+// arrive just inside the bound cannot hold the window for 65 bounds; once it has passed, the
+// remaining exchanges of the run time out at once, without writing. The stop command is the
+// exception: it always gets a bound of its own. Runs nest; the outermost one sets the deadline.
+class LinkRun {
+public:
+    explicit LinkRun(DeviceLink& link);
+    ~LinkRun();
+    LinkRun(const LinkRun&) = delete;
+    LinkRun& operator=(const LinkRun&) = delete;
+
+private:
+    DeviceLink& link_;
+};
+
 class DeviceLink {
 public:
     explicit DeviceLink(UsbTransport& transport, LinkClock& clock = SteadyLinkClock());
@@ -44,6 +62,10 @@ public:
     bool SendCommand(std::string_view command);
 
 private:
+    friend class LinkRun;
+    // The deadline of an exchange written now: its own bound, cut to the open run's deadline.
+    std::chrono::steady_clock::time_point DeadlineFor(std::string_view command);
+
     ExchangeResult WaitForBytes(DeviceHandle handle, std::size_t expected,
                                 std::chrono::steady_clock::time_point deadline, std::size_t& waiting);
     // Reads and throws away up to `count` waiting bytes.
@@ -52,6 +74,9 @@ private:
     UsbTransport& transport_;
     LinkClock& clock_;
     bool unsettled_ = false;  // the last exchange may have left bytes behind
+    int openRuns_ = 0;
+    bool runStarted_ = false;  // the open run has made its first exchange
+    std::chrono::steady_clock::time_point runDeadline_{};
 };
 
 }  // namespace ztmca

@@ -48,6 +48,11 @@ const Bitmap* MainForm::Canvas(std::string_view paintBox) const {
     return paintBox == "PaintBox1" ? &Bitmaps.PaintBox : nullptr;
 }
 
+void MainForm::Fire(std::string_view name, Event event, const EventArgs& args) {
+    const LinkRun run(Link);
+    Form::Fire(name, event, args);
+}
+
 void MainForm::Exit1Click() { Host().CloseMainWindow(); }
 
 void MainForm::About1Click() {

@@ -55,6 +55,10 @@ public:
     void TakeImportedSpectrum(const DecodedSpectrum& decoded, const std::string& fileName);
     void About1Click();
 
+protected:
+    // Every event's handler runs its exchanges with the instrument as one bounded run.
+    void Fire(std::string_view name, Event event, const EventArgs& args = {}) override;
+
 private:
     void BuildDesign();
     void BindHandlers();

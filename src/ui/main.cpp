@@ -9,22 +9,16 @@
 #include "ftdi/ftdi_transport.h"
 #include "link/simulated/simulated_transport.h"
 #include "ui/app.h"
+#include "ui/command_line_info.h"
 
 namespace {
 
 constexpr std::string_view kSimulate = "--simulate";
 
-void PrintUsage() {
-    std::fprintf(stderr, "usage: ztmca [--simulate[=SOURCE]]\nsources:");
-    for (std::string_view name : ztmca::SimulatedSourceNames())
-        std::fprintf(stderr, " %.*s", static_cast<int>(name.size()), name.data());
-    std::fprintf(stderr, " (default %.*s)\n", static_cast<int>(ztmca::SimulatedSourceNames()[0].size()),
-                 ztmca::SimulatedSourceNames()[0].data());
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (ztmca::HandleInfoOption(argc, argv)) return 0;
     QApplication application(argc, argv);
     std::unique_ptr<ztmca::UsbTransport> transport;
     const QStringList arguments = QApplication::arguments();
@@ -36,13 +30,13 @@ int main(int argc, char* argv[]) {
         } else if (argument.rfind(std::string(kSimulate) + "=", 0) == 0) {
             source = std::string_view(argument).substr(kSimulate.size() + 1);
         } else {
-            PrintUsage();
+            ztmca::PrintUsage(stderr);
             return 2;
         }
         transport = ztmca::MakeSimulatedTransport(source);
         if (!transport) {
             std::fprintf(stderr, "ztmca: unknown source '%.*s'\n", static_cast<int>(source.size()), source.data());
-            PrintUsage();
+            ztmca::PrintUsage(stderr);
             return 2;
         }
     }

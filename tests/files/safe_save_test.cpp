@@ -1,6 +1,11 @@
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+
+#include "files/atomic_file.h"
 
 #include "files_fixture.h"
 
@@ -73,6 +78,56 @@ TEST_F(SafeSaveTest, AFailedWriteKeepsTheEarlierFileIntact) {
         EXPECT_EQ(Entries(), std::vector<std::string>{"keep.bin"});
     }
     std::signal(SIGXFSZ, oldHandler);
+}
+
+// Decided by the mode, so the rule holds for root too, who may write any file.
+TEST_F(SafeSaveTest, AFileItsOwnerProtectedIsKeptAndTheSaveReportsTheWriteError) {
+    const std::vector<std::uint8_t> protectedBytes{7, 7, 7};
+    for (const char* kind : kSaves) {
+        SCOPED_TRACE(kind);
+        const std::filesystem::path target = dir / "kept.dat";
+        WriteAll(target, protectedBytes);
+        std::filesystem::permissions(target, std::filesystem::perms(0444));
+        form->SetText("Edit1", "");
+        RunSave(kind, target.string());
+        EXPECT_EQ(Text("Edit1"), "File Write Error !");
+        EXPECT_EQ(ReadAll(target), protectedBytes);
+        EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0444));
+        EXPECT_EQ(Entries(), std::vector<std::string>{"kept.dat"});
+        std::filesystem::permissions(target, std::filesystem::perms(0644));
+        std::filesystem::remove(target);
+    }
+}
+
+// Saves killed at any moment (here: while the file system is slow to take a large spectrum)
+// leave at most temporaries of this program's own pattern, and an hour later the next save
+// beside them removes them; fresh ones (a save that may still run) and other files stay.
+TEST_F(SafeSaveTest, TemporariesOfKilledSavesAreRemovedByTheNextSaveAfterAnHour) {
+    const std::vector<std::uint8_t> big(64u << 20, 0x11);
+    for (int kill = 0; kill < 5; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SaveFileAtomically(dir / "run.dat", big);
+            ::_exit(0);
+        }
+        ::usleep(static_cast<useconds_t>(2000 + 7000 * kill));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    for (const std::string& name : Entries())
+        EXPECT_TRUE(name == "run.dat" || name.rfind(".run.dat.ztmca-save-", 0) == 0) << name;
+
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(61);
+    const std::string stale = ".run.dat.ztmca-save-a1B2c3", fresh = ".other.dat.ztmca-save-Z9y8X7",
+                      foreign = ".run.dat.Qw12Er";
+    for (const std::string& name : {stale, fresh, foreign}) WriteAll(dir / name, {1});
+    for (const std::string& name : Entries())
+        if (name != fresh) std::filesystem::last_write_time(dir / name, old);
+    ASSERT_EQ(SaveFileAtomically(dir / "run.dat", std::vector<std::uint8_t>{5}), SaveResult::Saved);
+    std::vector<std::string> expected{foreign, fresh, "run.dat"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(), expected);
 }
 
 }  // namespace

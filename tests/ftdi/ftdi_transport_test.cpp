@@ -107,15 +107,22 @@ TEST(FtdiTransport, ListsOpensAndClosesBySerialNumber) {
     EXPECT_FALSE(f.transport.ListDevices(serials));
 }
 
+// Built by appending: GCC 12 at -O3 takes "S" + std::to_string(i) for an overlapping copy.
+std::string SerialNumber(int i) {
+    std::string serial = "S";
+    serial += std::to_string(i);
+    return serial;
+}
+
 TEST(FtdiTransport, HandlesRunOutRatherThanOverflow) {
     FakeBridge bridge;
-    for (int i = 0; i <= kMaxFtdiDevices; ++i) bridge.serials.push_back("S" + std::to_string(i));
+    for (int i = 0; i <= kMaxFtdiDevices; ++i) bridge.serials.push_back(SerialNumber(i));
     FtdiTransport t(std::make_unique<FakeCalls>(bridge));
     DeviceHandle h = 0;
-    for (int i = 0; i < kMaxFtdiDevices; ++i) ASSERT_TRUE(t.Open("S" + std::to_string(i), h));
-    EXPECT_FALSE(t.Open("S" + std::to_string(kMaxFtdiDevices), h));
+    for (int i = 0; i < kMaxFtdiDevices; ++i) ASSERT_TRUE(t.Open(SerialNumber(i), h));
+    EXPECT_FALSE(t.Open(SerialNumber(kMaxFtdiDevices), h));
     ASSERT_TRUE(t.Close(3));
-    EXPECT_TRUE(t.Open("S" + std::to_string(kMaxFtdiDevices), h));
+    EXPECT_TRUE(t.Open(SerialNumber(kMaxFtdiDevices), h));
     EXPECT_EQ(h, 3);
 }
 

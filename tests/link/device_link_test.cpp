@@ -78,5 +78,34 @@ TEST_F(DeviceLinkTest, ReplyArrivingAfterItsTimeOutIsNotTakenForTheNextReply) {
     EXPECT_FALSE(link.SendCommand("$C;"));
 }
 
+// Replies that each arrive just inside the bound: a run of exchanges still ends at one bound,
+// the rest of the run is not even written, and only the stop command gets a bound of its own.
+TEST_F(DeviceLinkTest, ARunOfExchangesSharesOneBoundExceptTheStopCommand) {
+    t.delayed = [](const std::string&) { return true; };
+    t.delay = 2900ms;
+    {
+        const LinkRun run(link);
+        const LinkRun nested(link);  // a handler called from a handler adds no time
+        EXPECT_TRUE(link.SendCommand("$G;"));
+        EXPECT_FALSE(link.SendCommand("$C;"));
+        EXPECT_EQ(clock.Elapsed(), kLinkTimeout);
+        EXPECT_FALSE(link.SendCommand("$D0;"));
+        EXPECT_EQ(clock.Elapsed(), kLinkTimeout);
+        EXPECT_TRUE(link.SendCommand("$S;"));
+    }
+    EXPECT_EQ(clock.Elapsed(), kLinkTimeout + 2900ms);
+    std::vector<std::string> written;
+    for (const auto& [handle, command] : t.traffic) written.push_back(command);
+    EXPECT_EQ(written, (std::vector<std::string>{"$G;", "$C;", "$S;"}));
+
+    // The next run starts afresh, and outside any run each exchange has its own bound.
+    {
+        const LinkRun run(link);
+        EXPECT_TRUE(link.SendCommand("$C;"));
+    }
+    EXPECT_TRUE(link.SendCommand("$G;"));
+    EXPECT_TRUE(link.SendCommand("$G;"));
+}
+
 }  // namespace
 }  // namespace ztmca

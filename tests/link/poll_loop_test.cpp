@@ -246,17 +246,64 @@ TEST_F(PollLoopTest, GarbledRepliesNeverOverrunAndNeverPoisonTheNextReply) {
     EXPECT_NE(Acq().RealTime, 777);
 }
 
+// 65 exchanges whose replies each come just inside the bound: the tick, read-out and all, ends
+// at one bound and keeps the blocks it has; the next tick starts with a status read again.
+TEST_F(PollLoopTest, AWholeTickEndsWithinOneBound) {
+    Start();
+    Status(status::kMemorySize, 8192);
+    for (int ch = 0; ch < kMaxChannels; ++ch) t.channels[ch] = 3;
+    t.delayed = [](const std::string&) { return true; };
+    t.delay = 1400ms;
+    Tick();
+    EXPECT_LE(clock.Elapsed(), kLinkTimeout);
+    EXPECT_EQ(All(), (std::vector<std::string>{"$R0;", "$R1;", "$R2;"}));
+    EXPECT_EQ(form->State.Memory.MainCounts[127], 3);
+    EXPECT_EQ(form->State.Memory.MainCounts[128], 128);  // the start-up ramp: block 2 never came
+    EXPECT_TRUE(TimerOn());
+
+    t.traffic.clear();
+    t.delayed = nullptr;
+    Tick();
+    EXPECT_EQ(All().size(), 65u);
+    EXPECT_EQ(form->State.Memory.MainCounts[8191], 3);
+}
+
+// The tick that finds the run over still stops the instrument after its time is used up.
+TEST_F(PollLoopTest, TheBoundOfATickNeverSkipsTheStop) {
+    Start();
+    Status(status::kRunning, 0);
+    t.delayed = [](const std::string& command) { return command != "$S;"; };
+    t.delay = 2900ms;
+    Tick();
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"$S;"}));
+    EXPECT_EQ(Acq().Acquiring, 0);
+    EXPECT_FALSE(TimerOn());
+    EXPECT_LE(clock.Elapsed(), 2 * kLinkTimeout);
+}
+
+TEST_F(PollLoopTest, LiveTimeCountsEveryEventPastTheWrapOfTheTotal) {
+    Start();
+    t.status.SetI32(status::kRealTime, 2000000);  // 20 000.0 s
+    t.channels[100] = 2000000000;
+    t.channels[200] = 2000000000;
+    t.channels[300] = 1000000000;  // 5e9 events: past 2^32
+    Tick();
+    EXPECT_EQ(form->State.Memory.CountsSoFar, 5000000000u);
+    EXPECT_FLOAT_EQ(form->State.Memory.TotalCounts, 705032704.0f);  // modulo 2^32, as designed
+    EXPECT_EQ(Acq().LiveTime, 200000 - 60001);  // 5e9 x 1.2f us, not the wrapped 705 032 704 x 1.2f
+}
+
 TEST(AcquisitionFigures, ConversionsTruncateAndSaturate) {
     EXPECT_EQ(RealTimeFromStatus(10009), 1000);
     EXPECT_EQ(RealTimeFromStatus(-19), -1);
-    EXPECT_EQ(LiveTimeOf(1000, 1000000.0f, 1.2f), 987);
+    EXPECT_EQ(LiveTimeOf(1000, 1000000, 1.2f), 987);
     EXPECT_EQ(DeadTimeShownOf(5000.0f, 1.2f), 6);
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(TruncateToInt32(-2.9), -2);
     EXPECT_EQ(TruncateToInt32(1e20), std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(TruncateToInt32(-inf), std::numeric_limits<std::int32_t>::min());
     EXPECT_EQ(TruncateToInt32(std::nan("")), 0);
-    EXPECT_EQ(LiveTimeOf(1000, 4.0e9f, std::numeric_limits<float>::infinity()),
+    EXPECT_EQ(LiveTimeOf(1000, 4000000000u, std::numeric_limits<float>::infinity()),
               std::numeric_limits<std::int32_t>::min());
 }
 
