@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,18 @@ public:
     ztmca::LocalDateTime Now() override { return {2026, 12, 11, 9, 30, 0}; }
     std::string FormatDateTime(const ztmca::LocalDateTime&) override { return "2026/12/11 09:30:00"; }
     void CloseMainWindow() override {}
+    std::string ShortDate(const ztmca::LocalDateTime&) override { return "2026/12/11"; }
+    std::string LongTime(const ztmca::LocalDateTime&) override { return "09:30:00"; }
+    bool HasPrinter() override { return false; }
+    bool RunPrinterSetup(bool&) override { return false; }
+    std::unique_ptr<ztmca::PrintJob> BeginPrint(const ztmca::PrintTarget&, std::string& error) override {
+        error = "no printer";
+        return nullptr;
+    }
+    bool PrintWindowImage(const ztmca::PrintTarget&, std::string& error) override {
+        error = "no printer";
+        return false;
+    }
 
 private:
     FuzzedDataProvider& in_;
@@ -122,20 +135,20 @@ private:
 
 void RunHandler(ztmca::MainForm& form, int which) {
     switch (which) {
-        case 0: form.McaOpenClick(); break;
-        case 1: form.Timer1Timer(); break;
-        case 2: form.ExpandClick(); break;
-        case 3: form.CompresClick(); break;
-        case 4: form.Button10Click(); break;
-        case 5: form.Button7Click(); break;
-        case 6: form.McaStartClick(); break;
-        case 7: form.McaStopClick(); break;
-        case 8: form.McaClearClick(); break;
-        case 9: form.SxfmStartClick(); break;
-        case 10: form.SxfmStopClick(); break;
-        case 11: form.ShowMcaMemory(); break;
-        case 12: form.VfsOfsetClick(); break;
-        default: form.AutoVfsClick(); break;
+        case 0: form.Acquisition.McaOpenClick(); break;
+        case 1: form.Acquisition.Timer1Timer(); break;
+        case 2: form.View.ExpandClick(); break;
+        case 3: form.View.CompresClick(); break;
+        case 4: form.Setup.Button10Click(); break;
+        case 5: form.Setup.Button7Click(); break;
+        case 6: form.Acquisition.McaStartClick(); break;
+        case 7: form.Acquisition.McaStopClick(); break;
+        case 8: form.Acquisition.McaClearClick(); break;
+        case 9: form.Acquisition.SxfmStartClick(); break;
+        case 10: form.Acquisition.SxfmStopClick(); break;
+        case 11: form.View.ShowMcaMemory(); break;
+        case 12: form.View.VfsOfsetClick(); break;
+        default: form.View.AutoVfsClick(); break;
     }
 }
 
@@ -148,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzTransport transport(in, clock);
     ztmca::MainForm form(host, transport, clock);
     // Open first most of the time: most handlers only talk to an opened instrument.
-    if (in.ConsumeBool()) form.McaOpenClick();
+    if (in.ConsumeBool()) form.Acquisition.McaOpenClick();
     while (in.remaining_bytes() > 0) {
         const int which = in.ConsumeIntegralInRange<int>(0, 13);
         transport.stops.clear();
