@@ -72,7 +72,9 @@ bool Load(const std::filesystem::path& path, std::string_view unit, Loaded& load
 
 bool Save(const Loaded& loaded, const std::filesystem::path& target, std::string& error) {
     std::vector<std::uint8_t> bytes;
-    const std::string_view extension = ExtensionOf(target.filename().string());
+    // The view must not outlive the name it points into.
+    const std::string name = target.filename().string();
+    const std::string_view extension = ExtensionOf(name);
     if (IsDat(extension)) {
         bytes = EncodeSpectrumFile(loaded.Spectrum.Header, loaded.Spectrum.Channels());
     } else if (const FileFormat* format = ExchangeFormatByExtension(extension)) {

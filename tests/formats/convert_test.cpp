@@ -55,7 +55,8 @@ TEST_F(ConvertTest, InfoPrintsTheFactsOnePerLine) {
     const Outcome info = Convert({"--info", P("brass.n42")});
     EXPECT_EQ(info.Status, 0);
     std::int64_t sum = 0;
-    for (const std::int32_t c : SampleSpectrum(1024).Channels()) sum += c;
+    const SpectrumSnapshot sample = SampleSpectrum(1024);
+    for (const std::int32_t c : sample.Channels()) sum += c;
     EXPECT_EQ(info.Out, "format: n42\nchannels: 1024\nsum: " + std::to_string(sum) +
                             "\nreal_time_s: 120.5\nlive_time_s: 118.2\nstart: 2024-03-05T14:07:09\n"
                             "calibration: offset -0.0625 gain 0.0125 keV\ncomment: brass sample\n");
