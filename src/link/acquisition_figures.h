@@ -2,11 +2,9 @@
 // The figures the poll loop derives from a status block and the last read-out.
 #include <cstdint>
 
-namespace ztmca {
+#include "graphics/int_convert.h"
 
-// Truncates toward zero; values beyond the 32-bit range saturate and NaN gives 0, so a garbled
-// status block or an absurd set-up value can never make the conversion undefined.
-std::int32_t TruncateToInt32(double value);
+namespace ztmca {
 
 // Hundredths of a second from the status become tenths, truncated toward zero.
 std::int32_t RealTimeFromStatus(std::int32_t hundredths);

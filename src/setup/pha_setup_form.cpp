@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/text_convert.h"
-#include "link/acquisition_figures.h"
+#include "graphics/int_convert.h"
 
 namespace ztmca {
 
