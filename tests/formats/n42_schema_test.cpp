@@ -9,12 +9,15 @@ namespace ztmca::testing {
 namespace {
 
 bool Validates(const std::filesystem::path& file, std::string& output) {
-    const std::filesystem::path log = file.string() + ".log";
+    // The log goes to the temporary folder: the example files live in the source tree.
+    const std::filesystem::path log =
+        std::filesystem::temp_directory_path() / ("ztmca_n42_schema_" + file.filename().string() + ".log");
     const std::string command = "xmllint --noout --schema '" + DataPath("n42.xsd").string() + "' '" + file.string() +
                                 "' > '" + log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     const std::vector<std::uint8_t> text = ReadBytes(log);
     output.assign(text.begin(), text.end());
+    std::filesystem::remove(log);
     return status == 0;
 }
 
