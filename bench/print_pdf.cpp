@@ -2,29 +2,21 @@
 // drawing, PDF encoding and the safe write of the file, per page.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <cmath>
 
 #include "print/report_plot.h"
+#include "qt_application.h"
 #include "ui/qt_print_job.h"
 
 namespace {
 
 using namespace ztmca;
 
-QGuiApplication& Application() {
-    static int argc = 1;
-    static char name[] = "ztmca_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(argc, argv);
-    return application;
-}
-
 void BM_ReportPdfPage(benchmark::State& state) {
-    Application();
+    bench::Application();
     static ReportInput input;
     input.Spectrum.MemorySize = kMaxChannels;
     for (int ch = 0; ch < kMaxChannels; ++ch)

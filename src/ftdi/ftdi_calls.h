@@ -4,15 +4,23 @@
 // implementation in libftdi_calls.cpp includes the library's header.
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace ztmca {
 
+// A USB vendor and product id pair.
+struct UsbId {
+    int Vendor = 0;
+    int Product = 0;
+};
+
 class FtdiCalls {
 public:
     virtual ~FtdiCalls() = default;
-    // Serial numbers of the attached bridges with the usual vendor and product ids.
+    // Serial numbers of the attached bridges with the usual vendor and product ids (and those
+    // added on the command line).
     virtual bool ListSerials(std::vector<std::string>& serials) = 0;
     // Opens the bridge with this serial number (taking it from the kernel's serial driver);
     // port names it in the calls below.
@@ -27,8 +35,14 @@ public:
     // Takes what the chip holds, at most capacity bytes; received may be 0.
     virtual bool Read(int port, unsigned char* buffer, std::size_t capacity, std::size_t& received) = 0;
     virtual bool Close(int port) = 0;
+    // Why the last call fell short: it failed, or a bridge that is there was left out of the
+    // list (kUsbPermissionDenied of link/open_failure.h); empty when nothing went wrong.
+    virtual std::string LastError() const { return {}; }
+    // The bridge's product description as read at its open; empty when unknown.
+    virtual std::string Description(int) const { return {}; }
 };
 
-std::unique_ptr<FtdiCalls> MakeLibFtdiCalls();
+// The library's calls for the usual bridges and the extra ids.
+std::unique_ptr<FtdiCalls> MakeLibFtdiCalls(std::span<const UsbId> extraIds = {});
 
 }  // namespace ztmca

@@ -18,16 +18,30 @@ FtdiTransport::Port* FtdiTransport::Find(DeviceHandle handle) {
     return p.IsOpen ? &p : nullptr;
 }
 
-bool FtdiTransport::ListDevices(std::vector<std::string>& serials) { return calls_->ListSerials(serials); }
+bool FtdiTransport::ListDevices(std::vector<std::string>& serials) {
+    lastError_.clear();
+    const bool listed = calls_->ListSerials(serials);
+    const std::string reason = calls_->LastError();
+    // A bridge that is there but refused us is a failure when it is all there is: an empty
+    // list would tell the operator that nothing is plugged in.
+    if (listed && (!serials.empty() || reason.empty())) return true;
+    lastError_ = reason;
+    return false;
+}
 
 bool FtdiTransport::Open(const std::string& serial, DeviceHandle& handle) {
     const auto free = std::find_if(ports_.begin(), ports_.end(), [](const Port& p) { return !p.IsOpen; });
     if (free == ports_.end()) return false;
+    lastError_.clear();
     int id = 0;
-    if (!calls_->Open(serial, id)) return false;
+    if (!calls_->Open(serial, id)) {
+        lastError_ = calls_->LastError();
+        return false;
+    }
     if (!free->Buffer) free->Buffer = std::make_unique<std::array<unsigned char, kFtdiBufferBytes>>();
     free->IsOpen = true;
     free->Id = id;
+    free->Serial = serial;
     free->Head = free->Tail = 0;
     handle = static_cast<DeviceHandle>(free - ports_.begin()) + 1;
     return true;
@@ -113,6 +127,17 @@ bool FtdiTransport::Close(DeviceHandle handle) {
     return calls_->Close(p->Id);
 }
 
-std::unique_ptr<UsbTransport> MakeFtdiTransport() { return std::make_unique<FtdiTransport>(MakeLibFtdiCalls()); }
+std::string FtdiTransport::Describe() const {
+    for (const Port& p : ports_) {
+        if (!p.IsOpen) continue;
+        const std::string description = calls_->Description(p.Id);
+        return (description.empty() ? std::string("USB") : description) + ", serial " + p.Serial;
+    }
+    return {};
+}
+
+std::unique_ptr<UsbTransport> MakeFtdiTransport(std::span<const UsbId> extraIds) {
+    return std::make_unique<FtdiTransport>(MakeLibFtdiCalls(extraIds));
+}
 
 }  // namespace ztmca

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <span>
+#include <string>
 
 #include "ftdi/ftdi_calls.h"
 #include "link/usb_transport.h"
@@ -30,11 +32,15 @@ public:
     bool QueueStatus(DeviceHandle handle, std::size_t& waiting) override;
     bool Read(DeviceHandle handle, unsigned char* buffer, std::size_t count, std::size_t& received) override;
     bool Close(DeviceHandle handle) override;
+    // The first open bridge's description and serial number.
+    std::string Describe() const override;
+    std::string LastError() const override { return lastError_; }
 
 private:
     struct Port {
         bool IsOpen = false;
         int Id = 0;
+        std::string Serial;
         std::unique_ptr<std::array<unsigned char, kFtdiBufferBytes>> Buffer;
         std::size_t Head = 0;
         std::size_t Tail = 0;
@@ -45,9 +51,10 @@ private:
 
     std::unique_ptr<FtdiCalls> calls_;
     std::array<Port, kMaxFtdiDevices> ports_;
+    std::string lastError_;
 };
 
-// The transport on the real library.
-std::unique_ptr<UsbTransport> MakeFtdiTransport();
+// The transport on the real library, for the usual bridges and the extra ids.
+std::unique_ptr<UsbTransport> MakeFtdiTransport(std::span<const UsbId> extraIds = {});
 
 }  // namespace ztmca

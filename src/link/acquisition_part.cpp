@@ -8,6 +8,7 @@
 #include "app/main_controls.h"
 #include "graphics/byte_order.h"
 #include "link/acquisition_figures.h"
+#include "link/open_failure.h"
 
 namespace ztmca {
 
@@ -98,6 +99,7 @@ void AcquisitionPart::McaOpenClick() {
         form_.SetNumber(ctl::Edit2, State.Acq.DeviceCount);
     else
         form_.SetText(ctl::Edit2, "Error");
+    if (const std::string why = OpenFailureText(Link.Transport().LastError()); !why.empty()) form_.SetText(ctl::Edit1, why);
 }
 
 bool AcquisitionPart::ReadStatus() {

@@ -33,5 +33,11 @@ public:
     virtual bool Close(DeviceHandle handle) = 0;
     // The simulated instrument's controls; a real transport has none.
     virtual SimulationControl* Simulation() { return nullptr; }
+    // What the operator should see of the instrument behind the transport (model and serial
+    // number as far as known, or the simulated source); empty when there is nothing to say.
+    virtual std::string Describe() const { return {}; }
+    // Why the last failed call failed, in words for the operator (e.g. "permission denied");
+    // empty when unknown.
+    virtual std::string LastError() const { return {}; }
 };
 }  // namespace ztmca

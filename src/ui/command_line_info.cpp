@@ -1,16 +1,33 @@
 #include "ui/command_line_info.h"
 
-#include <string_view>
+#include <charconv>
 
 #include "link/simulated/simulated_transport.h"
 
 namespace ztmca {
 
+namespace {
+
+constexpr std::string_view kSimulate = "--simulate";
+constexpr std::string_view kUsbId = "--usb-id";
+constexpr std::size_t kMaxHexDigits = 4;
+
+std::optional<int> ParseHexId(std::string_view digits) {
+    if (digits.empty() || digits.size() > kMaxHexDigits) return std::nullopt;
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
 void PrintUsage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: ztmca [--simulate[=SOURCE]]\n"
+                 "usage: ztmca [--simulate[=SOURCE]] [--usb-id VID:PID]...\n"
                  "       ztmca --help | --version\n"
                  "  --simulate[=SOURCE]  run on the simulated instrument instead of the USB bridge\n"
+                 "  --usb-id VID:PID     also look for a USB bridge with these hexadecimal ids\n"
                  "  --help               print this text and exit\n"
                  "  --version            print the version and exit\n"
                  "sources:");
@@ -34,6 +51,51 @@ bool HandleInfoOption(int argc, char* argv[]) {
         return true;
     }
     return false;
+}
+
+std::optional<UsbId> ParseUsbId(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const auto vendor = ParseHexId(text.substr(0, colon));
+    const auto product = ParseHexId(text.substr(colon + 1));
+    if (!vendor || !product) return std::nullopt;
+    return UsbId{*vendor, *product};
+}
+
+bool ParseRunOptions(std::span<const std::string> arguments, RunOptions& options, std::string& error) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == kSimulate || argument.starts_with(std::string(kSimulate) + "=")) {
+            const std::string_view source =
+                argument == kSimulate ? SimulatedSourceNames()[0] : argument.substr(kSimulate.size() + 1);
+            if (!FindSource(source)) {
+                error = "unknown source '" + std::string(source) + "'";
+                return false;
+            }
+            options.SimulatedSource = std::string(source);
+            continue;
+        }
+        std::string_view id;
+        if (argument == kUsbId) {
+            if (i + 1 == arguments.size()) {
+                error = "--usb-id needs VID:PID";
+                return false;
+            }
+            id = arguments[++i];
+        } else if (argument.starts_with(std::string(kUsbId) + "=")) {
+            id = argument.substr(kUsbId.size() + 1);
+        } else {
+            error = "unknown option '" + std::string(argument) + "'";
+            return false;
+        }
+        const auto parsed = ParseUsbId(id);
+        if (!parsed) {
+            error = "--usb-id wants hexadecimal VID:PID, not '" + std::string(id) + "'";
+            return false;
+        }
+        options.ExtraUsbIds.push_back(*parsed);
+    }
+    return true;
 }
 
 }  // namespace ztmca

@@ -5,6 +5,7 @@
 #include <deque>
 #include <set>
 
+#include "ftdi/ftdi_read.h"
 #include "ftdi/ftdi_transport.h"
 
 namespace ztmca {
@@ -18,6 +19,8 @@ struct FakeBridge {
     std::set<std::string> failing;   // names of calls that fail
     std::set<int> open;
     int purges = 0;
+    std::string lastError;  // what the calls say went wrong
+    std::string description = "FT232R USB UART";
 };
 
 class FakeCalls final : public FtdiCalls {
@@ -62,6 +65,8 @@ public:
         b_.open.erase(port);
         return !Fails("close");
     }
+    std::string LastError() const override { return b_.lastError; }
+    std::string Description(int) const override { return b_.description; }
 
 private:
     bool Fails(const char* call) const { return b_.failing.contains(call); }
@@ -112,6 +117,42 @@ std::string SerialNumber(int i) {
     std::string serial = "S";
     serial += std::to_string(i);
     return serial;
+}
+
+// A refused bridge fails the listing only when nothing else is there, so the operator hears why
+// instead of "no instrument"; a refused open passes its reason on.
+TEST(FtdiTransport, RefusedBridgesComeBackAsFailuresWithTheirReason) {
+    FakeBridge bridge;
+    FtdiTransport t(std::make_unique<FakeCalls>(bridge));
+    std::vector<std::string> serials;
+    bridge.lastError = "permission denied";
+    EXPECT_TRUE(t.ListDevices(serials));  // FT1 and FT2 are usable all the same
+    bridge.serials.clear();
+    EXPECT_FALSE(t.ListDevices(serials));
+    EXPECT_EQ(t.LastError(), "permission denied");
+    bridge.lastError.clear();
+    EXPECT_TRUE(t.ListDevices(serials));  // nothing plugged in is not a failure
+    EXPECT_EQ(t.LastError(), "");
+
+    bridge.serials = {"FT1"};
+    bridge.failing = {"open"};
+    bridge.lastError = "permission denied";
+    DeviceHandle h = 0;
+    EXPECT_FALSE(t.Open("FT1", h));
+    EXPECT_EQ(t.LastError(), "permission denied");
+}
+
+TEST(FtdiTransport, DescribesTheOpenBridge) {
+    FakeBridge bridge;
+    FtdiTransport t(std::make_unique<FakeCalls>(bridge));
+    EXPECT_EQ(t.Describe(), "");
+    DeviceHandle h = 0;
+    ASSERT_TRUE(t.Open("FT2", h));
+    EXPECT_EQ(t.Describe(), "FT232R USB UART, serial FT2");
+    bridge.description.clear();
+    EXPECT_EQ(t.Describe(), "USB, serial FT2");
+    ASSERT_TRUE(t.Close(h));
+    EXPECT_EQ(t.Describe(), "");
 }
 
 TEST(FtdiTransport, HandlesRunOutRatherThanOverflow) {
@@ -216,6 +257,123 @@ TEST(FtdiTransport, ClosesWhatIsStillOpenWhenDestroyed) {
         EXPECT_EQ(bridge.open.size(), 2u);
     }
     EXPECT_TRUE(bridge.open.empty());
+}
+
+// The bridge as the library sees it: the chip sends 64-byte packets, each two status bytes and up
+// to 62 data bytes; a packet that is not full (status only when there is no data) goes out only
+// when the latency timer runs out. A USB transfer takes packets until a short one or its chunk
+// is full. ReadData behaves as the library's read does.
+class ChipModel final : public FtdiReadPort {
+public:
+    static constexpr std::size_t kPacketData = 62;
+    static constexpr std::size_t kPacketsPerTransfer = 4096 / 64;
+    static constexpr int kLatencyMs = 6;
+
+    std::deque<unsigned char> chip;
+    std::deque<unsigned char> library;  // the library's own read buffer
+    int elapsedMs = 0;
+    int transfers = 0;
+
+    int ReadData(unsigned char* buffer, int size) override {
+        const auto want = static_cast<std::size_t>(size);
+        std::size_t offset = 0;
+        while (offset < want) {
+            if (library.empty() && Transfer() == 0) break;
+            for (; offset < want && !library.empty(); ++offset) {
+                buffer[offset] = library.front();
+                library.pop_front();
+            }
+        }
+        return static_cast<int>(offset);
+    }
+    std::size_t Buffered() const override { return library.size(); }
+
+private:
+    std::size_t Transfer() {
+        ++transfers;
+        std::size_t data = 0;
+        for (std::size_t packet = 0; packet < kPacketsPerTransfer; ++packet) {
+            const bool full = chip.size() >= kPacketData;
+            if (!full) elapsedMs += kLatencyMs;
+            const std::size_t n = std::min(chip.size(), kPacketData);
+            library.insert(library.end(), chip.begin(), chip.begin() + static_cast<std::ptrdiff_t>(n));
+            chip.erase(chip.begin(), chip.begin() + static_cast<std::ptrdiff_t>(n));
+            data += n;
+            if (!full) break;
+        }
+        return data;
+    }
+};
+
+class ChipCalls final : public FtdiCalls {
+public:
+    explicit ChipCalls(ChipModel& m) : m_(m) {}
+    bool ListSerials(std::vector<std::string>& serials) override {
+        serials = {"FT1"};
+        return true;
+    }
+    bool Open(const std::string&, int& port) override {
+        port = 1;
+        return true;
+    }
+    bool Reset(int) override { return true; }
+    bool SetLatencyTimer(int, unsigned char) override { return true; }
+    bool SetTimeouts(int, unsigned, unsigned) override { return true; }
+    bool Purge(int) override { return true; }
+    bool Write(int, const unsigned char*, std::size_t count, std::size_t& written) override {
+        written = count;
+        return true;
+    }
+    bool Read(int, unsigned char* buffer, std::size_t capacity, std::size_t& received) override {
+        return ReadOneTransfer(m_, buffer, capacity, received);
+    }
+    bool Close(int) override { return true; }
+
+private:
+    ChipModel& m_;
+};
+
+// A fill that got data returns after the transfer that brought it, not one latency period later
+// with a status-only packet; a reply larger than one transfer comes whole and in order.
+TEST(FtdiTransport, FillReturnsAfterTheTransferThatBroughtData) {
+    struct Case {
+        std::size_t replyBytes;
+        std::size_t firstFill;  // what the first queue-status call reports
+        int firstFillMs;        // time it takes
+    };
+    const Case cases[] = {
+        {0, 0, ChipModel::kLatencyMs},      // nothing to send: the status-only packet is the answer
+        {3, 3, ChipModel::kLatencyMs},      // a short reply waits for the latency timer, once
+        {300, 300, ChipModel::kLatencyMs},  // four full packets and a short one, one transfer
+        {ChipModel::kPacketData * ChipModel::kPacketsPerTransfer, ChipModel::kPacketData * ChipModel::kPacketsPerTransfer,
+         0},  // a full transfer needs no latency period at all
+        {10000, ChipModel::kPacketData * ChipModel::kPacketsPerTransfer, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.replyBytes);
+        ChipModel model;
+        FtdiTransport t(std::make_unique<ChipCalls>(model));
+        DeviceHandle h = 0;
+        ASSERT_TRUE(t.Open("FT1", h));
+        for (std::size_t i = 0; i < c.replyBytes; ++i) model.chip.push_back(static_cast<unsigned char>(i * 7));
+        std::size_t waiting = 0;
+        ASSERT_TRUE(t.QueueStatus(h, waiting));
+        EXPECT_EQ(waiting, c.firstFill);
+        EXPECT_EQ(model.elapsedMs, c.firstFillMs);
+        EXPECT_EQ(model.transfers, 1);
+
+        std::vector<unsigned char> got;
+        unsigned char out[1024];
+        for (int calls = 0; got.size() < c.replyBytes && calls < 100; ++calls) {
+            std::size_t received = 0;
+            ASSERT_TRUE(t.Read(h, out, sizeof out, received));
+            got.insert(got.end(), out, out + received);
+        }
+        ASSERT_EQ(got.size(), c.replyBytes);
+        for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], static_cast<unsigned char>(i * 7)) << i;
+        ASSERT_TRUE(t.QueueStatus(h, waiting));
+        EXPECT_EQ(waiting, 0u);
+    }
 }
 
 }  // namespace

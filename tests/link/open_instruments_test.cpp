@@ -37,6 +37,29 @@ TEST_F(OpenInstrumentsTest, OneInstrumentIsOpenedIdentifiedAndKept) {
     EXPECT_EQ(t.traffic.size(), 1u);
 }
 
+// A bridge the user may not open is named as such, with the cure; a failure without a reason
+// keeps the status line as it was.
+TEST_F(OpenInstrumentsTest, AFailedOpenSaysWhyInTheStatusLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"permission denied", "No USB permission: install udev rule 99-ztmca.rules (README)"},
+        {"device busy", "USB: device busy"},
+        {"", "before"},
+    };
+    for (const auto& [reason, shown] : cases) {
+        testing::FakeHost host;
+        testing::FakeLinkClock clock;
+        testing::FaultTransport t{clock};
+        t.listFails = true;
+        t.lastError = reason;
+        auto form = std::make_unique<MainForm>(host, t, clock);
+        (*form)["Edit1"].Text = "before";
+        form->Click("McaOpen");
+        EXPECT_EQ((*form)["Edit1"].Text, shown) << reason;
+        EXPECT_EQ((*form)["Edit2"].Text, "Error") << reason;
+        EXPECT_EQ(form->State.Acq.DeviceOpened, 0) << reason;
+    }
+}
+
 TEST_F(OpenInstrumentsTest, IdentityNamesTheModelOnlyWhenItsTestedBytesHaveArrived) {
     const std::pair<const char*, const char*> cases[] = {
         {"ZT-740 V2", "ZT-740"}, {"ZT-520", "ZT-520"}, {"ZT-52", "ZT-520"}, {"ZT-7xy", "ZT-740"},

@@ -167,7 +167,8 @@ TEST(SimulatedAcquisition, RoiMcsCountsOnlyPulsesInsideRoiOne) {
     SimulationOptions options;
     options.InputRate = 100000;
     SimFixture sim(options);
-    // Gamma at 1 keV per channel: the photopeak region against a region above everything.
+    // Gamma at 1 keV per channel: the photopeak region against a region above the peak, where
+    // only background and pile-up land.
     for (const char* c : {"$N1;", "$d0;", "$N1;", "$d1;", "$N4;", "$d2;", "$@R1,0620,0700;", "$D5;", "$G;"})
         ASSERT_TRUE(sim.Accepted(c)) << c;
     sim.Wait(seconds(11));
@@ -182,7 +183,8 @@ TEST(SimulatedAcquisition, RoiMcsCountsOnlyPulsesInsideRoiOne) {
     sim.Send("$G;");
     sim.Wait(seconds(11));
     sim.Status();
-    EXPECT_LT(MemorySum(*sim.instrument), 0.001 * total);
+    EXPECT_GT(MemorySum(*sim.instrument), 0u);
+    EXPECT_LT(MemorySum(*sim.instrument), 0.005 * total);
 }
 
 TEST(SimulatedAcquisition, SameSeedSameSpectrum) {

@@ -50,8 +50,40 @@ TEST(SimulatedSpectrum, GammaSourceShowsPhotopeakComptonEdgeBackscatterAndXray) 
     EXPECT_GT(shoulder, 3.0 * valley);
     EXPECT_GT(Smoothed(s, 455), 0.6 * shoulder);
     EXPECT_LT(Smoothed(s, 510), 0.4 * shoulder);
-    // Nothing above the photopeak.
-    EXPECT_LT(Smoothed(s, 900), 1e-4 * Smoothed(s, 662));
+    // Natural background and pile-up above the photopeak, far below it.
+    EXPECT_GT(Smoothed(s, 900), 0.0);
+    EXPECT_LT(Smoothed(s, 900), 0.02 * Smoothed(s, 662));
+}
+
+// Mean probability per keV over an energy range of the gamma source.
+double PerKeV(const FineSpectrum& p, double fromKeV, double toKeV) {
+    const double perChannel = SourceFullScaleKeV(SourceKind::Gamma) / kMaxChannels;
+    double sum = 0.0;
+    for (int c = static_cast<int>(fromKeV / perChannel); c < static_cast<int>(toKeV / perChannel); ++c) sum += p[c];
+    return sum / (toKeV - fromKeV);
+}
+
+// Multiple scattering and the peak's tail fill the valley between the Compton edge and the
+// photopeak; natural background and pile-up lie above the peak, at the magnitudes of a
+// scintillator in front of a source of some ten thousand pulses per second.
+TEST(SimulatedSpectrum, GammaValleyIsFilledAndBackgroundAndPileUpLieAboveThePeak) {
+    static FineSpectrum p;
+    FillSourceSpectrum(SourceKind::Gamma, p);
+    const double continuum = PerKeV(p, 200, 350);
+    const double valley = PerKeV(p, 530, 575);
+    const double peak = PerKeV(p, 655, 669);
+    const double above = PerKeV(p, 800, 1000);
+    EXPECT_GT(valley, 0.15 * continuum);
+    EXPECT_LT(valley, 0.5 * continuum);
+    EXPECT_GT(peak, 10.0 * valley);
+    EXPECT_GT(above, 1e-3 * continuum);
+    EXPECT_LT(above, 0.05 * continuum);
+    // Still falling to the end of the range, never empty.
+    EXPECT_GT(PerKeV(p, 800, 850), PerKeV(p, 970, 1020));
+    EXPECT_GT(PerKeV(p, 1010, 1024), 0.0);
+    double sum = 0.0;
+    for (double v : p) sum += v;
+    EXPECT_NEAR(sum, 1.0, 1e-9);
 }
 
 struct XrayCase {

@@ -109,6 +109,46 @@ TEST(SimulatedTransport, MadeForEachNamedSourceAndNoOther) {
     EXPECT_EQ(MakeSimulatedTransport(""), nullptr);
 }
 
+// A pulled cable kills the open handle for good and hides the instrument; plugged back, it is
+// listed and opens as a freshly powered instrument with the same source.
+TEST(SimulatedTransport, UnplugKillsTheHandleAndReplugBringsAFreshInstrument) {
+    SimulationOptions brass;
+    brass.Source = SourceKind::Brass;
+    SimFixture sim(brass);
+    sim.transport.AddInstrument("SIM2");
+    EXPECT_EQ(sim.transport.Describe(), "Simulated: brass");
+    sim.Send("$G;");
+    sim.Wait(std::chrono::seconds(2));
+    sim.Status();
+    ASSERT_GT(sim.instrument->RecordedEvents(), 0u);
+
+    ASSERT_TRUE(sim.transport.Unplug("SIM1"));
+    EXPECT_FALSE(sim.transport.Unplug("nope"));
+    std::vector<std::string> serials;
+    ASSERT_TRUE(sim.transport.ListDevices(serials));
+    EXPECT_EQ(serials, std::vector<std::string>{"SIM2"});
+    std::size_t waiting = 0;
+    unsigned char reply[8];
+    std::size_t received = 0;
+    EXPECT_FALSE(WriteText(sim.transport, sim.handle, "$R0;"));
+    EXPECT_FALSE(sim.transport.QueueStatus(sim.handle, waiting));
+    EXPECT_FALSE(sim.transport.Read(sim.handle, reply, sizeof reply, received));
+    EXPECT_FALSE(sim.transport.Purge(sim.handle));
+    DeviceHandle again = 0;
+    EXPECT_FALSE(sim.transport.Open("SIM1", again));
+
+    ASSERT_TRUE(sim.transport.Replug("SIM1"));
+    ASSERT_TRUE(sim.transport.ListDevices(serials));
+    EXPECT_EQ(serials, (std::vector<std::string>{"SIM1", "SIM2"}));
+    EXPECT_FALSE(WriteText(sim.transport, sim.handle, "$R0;"));  // the old handle stays dead
+    ASSERT_TRUE(sim.transport.Open("SIM1", again));
+    sim.handle = again;
+    const SimulatedInstrument* fresh = sim.transport.Instrument("SIM1");
+    EXPECT_EQ(fresh->RecordedEvents(), 0u);
+    EXPECT_EQ(fresh->Source(), SourceKind::Brass);
+    EXPECT_EQ(sim.Status().I16(status::kRunning), 0);
+}
+
 TEST(SimulatedTransport, ProgramReadOutsTakeTheInstrumentsMemoryAndStatus) {
     SimFixture sim;
     NullHost host;

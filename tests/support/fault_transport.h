@@ -22,6 +22,7 @@ public:
     explicit FaultTransport(FakeLinkClock& clock) : clock_(clock) {}
 
     bool listFails = false;
+    std::string lastError;                // what LastError() reports
     std::set<std::string> openFails;      // serials whose open fails
     std::set<DeviceHandle> resetFails;
     std::map<DeviceHandle, std::string> identities;  // per handle; others answer `identity`
@@ -48,6 +49,7 @@ public:
         return out;
     }
 
+    std::string LastError() const override { return lastError; }
     bool ListDevices(std::vector<std::string>& out) override {
         if (listFails) return false;
         return RecordingTransport::ListDevices(out);

@@ -9,15 +9,40 @@ SimulatedTransport::SimulatedTransport(LinkClock& clock) : clock_(clock) {}
 SimulatedInstrument& SimulatedTransport::AddInstrument(std::string serial, const SimulationOptions& options) {
     auto device = std::make_unique<Device>();
     device->Serial = std::move(serial);
+    device->Options = options;
     device->Instrument = std::make_unique<SimulatedInstrument>(options, clock_.Now());
     devices_.push_back(std::move(device));
     return *devices_.back()->Instrument;
 }
 
-SimulatedInstrument* SimulatedTransport::Instrument(std::string_view serial) {
+SimulatedTransport::Device* SimulatedTransport::FindSerial(std::string_view serial) {
     for (auto& d : devices_)
-        if (d->Serial == serial) return d->Instrument.get();
+        if (d->Serial == serial) return d.get();
     return nullptr;
+}
+
+SimulatedInstrument* SimulatedTransport::Instrument(std::string_view serial) {
+    Device* d = FindSerial(serial);
+    return d == nullptr ? nullptr : d->Instrument.get();
+}
+
+bool SimulatedTransport::Unplug(std::string_view serial) {
+    Device* d = FindSerial(serial);
+    if (d == nullptr) return false;
+    d->Plugged = false;
+    d->IsOpen = false;
+    d->Replies.Clear();
+    return true;
+}
+
+bool SimulatedTransport::Replug(std::string_view serial) {
+    Device* d = FindSerial(serial);
+    if (d == nullptr) return false;
+    if (d->Plugged) return true;
+    d->Options.Source = d->Instrument->Source();
+    d->Instrument = std::make_unique<SimulatedInstrument>(d->Options, clock_.Now());
+    d->Plugged = true;
+    return true;
 }
 
 SimulatedTransport::Device* SimulatedTransport::Find(DeviceHandle handle) {
@@ -28,14 +53,15 @@ SimulatedTransport::Device* SimulatedTransport::Find(DeviceHandle handle) {
 
 bool SimulatedTransport::ListDevices(std::vector<std::string>& serials) {
     serials.clear();
-    for (const auto& d : devices_) serials.push_back(d->Serial);
+    for (const auto& d : devices_)
+        if (d->Plugged) serials.push_back(d->Serial);
     return true;
 }
 
 bool SimulatedTransport::Open(const std::string& serial, DeviceHandle& handle) {
     for (std::size_t i = 0; i < devices_.size(); ++i) {
         Device& d = *devices_[i];
-        if (d.Serial != serial) continue;
+        if (d.Serial != serial || !d.Plugged) continue;
         // One owner at a time, as with a real bridge.
         if (d.IsOpen) return false;
         d.IsOpen = true;
@@ -110,6 +136,11 @@ bool SimulatedTransport::ChooseSource(const std::string& name) {
     if (!kind) return false;
     for (auto& d : devices_) d->Instrument->SetSource(*kind);
     return true;
+}
+
+std::string SimulatedTransport::Describe() const {
+    if (devices_.empty()) return {};
+    return "Simulated: " + CurrentSource();
 }
 
 std::unique_ptr<UsbTransport> MakeSimulatedTransport(std::string_view source) {

@@ -25,6 +25,13 @@ public:
     SimulatedInstrument& AddInstrument(std::string serial, const SimulationOptions& options = {});
     // Nullptr for an unknown serial number.
     SimulatedInstrument* Instrument(std::string_view serial);
+    // Pulls the instrument's cable: it leaves the device list, and every call on its open handle
+    // fails from now on (the handle stays dead after a re-plug, as with a real bridge). False
+    // for an unknown serial number.
+    bool Unplug(std::string_view serial);
+    // Plugs it back: it is listed again and opens as a freshly powered instrument (empty memory,
+    // not acquiring, the same source).
+    bool Replug(std::string_view serial);
     // Modelled USB round trip: a reply becomes visible this long after its command was written.
     void SetLatency(std::chrono::nanoseconds latency) { latency_ = latency; }
 
@@ -40,6 +47,8 @@ public:
     bool Close(DeviceHandle handle) override;
 
     SimulationControl* Simulation() override { return this; }
+    // "Simulated: " and the source the detector sees.
+    std::string Describe() const override;
     // Every instrument of the transport sees the chosen source from now on.
     std::vector<std::string> SourceNames() const override;
     std::string CurrentSource() const override;
@@ -49,11 +58,14 @@ private:
     struct Device {
         std::string Serial;
         std::unique_ptr<SimulatedInstrument> Instrument;
+        SimulationOptions Options;
         ReplyQueue Replies;
         bool IsOpen = false;
+        bool Plugged = true;
     };
-    // The open device behind a handle, or nullptr.
+    // The open, plugged-in device behind a handle, or nullptr.
     Device* Find(DeviceHandle handle);
+    Device* FindSerial(std::string_view serial);
 
     LinkClock& clock_;
     std::chrono::nanoseconds latency_{0};

@@ -64,25 +64,15 @@ double XraySigma(double energy) {
     return std::sqrt(0.12 * 0.12 + 2.3548 * 2.3548 * 0.115 * 0.00365 * energy) / 2.3548;
 }
 
-void FillGamma(FineSpectrum& p) {
-    constexpr double e = 661.7;
-    const double eps = e / kElectronRestKeV;
-    const double edge = e * 2.0 * eps / (1.0 + 2.0 * eps);
-    const double backscatter = e - edge;
+constexpr std::size_t kGammaBins = 1024;
+using GammaBins = std::array<double, kGammaBins>;
 
-    // Klein-Nishina energy transfer to the electron up to the Compton edge, then smeared.
-    constexpr std::size_t kBins = 1024;
-    const double binWidth = kGammaFullScaleKeV / kBins;
-    std::array<double, kBins> transfer{};
-    for (std::size_t i = 0; i < kBins; ++i) {
-        const double t = (i + 0.5) * binWidth;
-        if (t >= edge) break;
-        const double s = t / e;
-        transfer[i] = 2.0 + s * s / (eps * eps * (1.0 - s) * (1.0 - s)) + s / (1.0 - s) * (s - 2.0 / eps);
-    }
-    std::array<double, kBins> smeared{};
-    for (std::size_t i = 0; i < kBins; ++i) {
-        if (transfer[i] == 0.0) continue;
+// Spreads each bin's energy deposit by the detector resolution at that energy.
+GammaBins Smear(const GammaBins& deposit) {
+    constexpr double binWidth = kGammaFullScaleKeV / kGammaBins;
+    GammaBins smeared{};
+    for (std::size_t i = 0; i < kGammaBins; ++i) {
+        if (deposit[i] == 0.0) continue;
         const double t = (i + 0.5) * binWidth;
         const double sigma = GammaSigma(t) / binWidth;
         const int reach = static_cast<int>(4.0 * sigma) + 1;
@@ -90,16 +80,98 @@ void FillGamma(FineSpectrum& p) {
         for (int d = -reach; d <= reach; ++d) norm += std::exp(-0.5 * d * d / (sigma * sigma));
         for (int d = -reach; d <= reach; ++d) {
             const int j = static_cast<int>(i) + d;
-            if (j < 0 || j >= static_cast<int>(kBins)) continue;
-            smeared[static_cast<std::size_t>(j)] += transfer[i] * std::exp(-0.5 * d * d / (sigma * sigma)) / norm;
+            if (j < 0 || j >= static_cast<int>(kGammaBins)) continue;
+            smeared[static_cast<std::size_t>(j)] += deposit[i] * std::exp(-0.5 * d * d / (sigma * sigma)) / norm;
         }
     }
-    AddSmooth(p, smeared, 0.55);
-    AddPeak(p, kGammaFullScaleKeV, e, GammaSigma(e), 0.25);
+    return smeared;
+}
+
+// Adds deposit (any scale) to d so that it carries the given share of the pulses.
+void AddShare(GammaBins& d, const GammaBins& deposit, double share) {
+    double sum = 0.0;
+    for (double v : deposit) sum += v;
+    if (sum <= 0.0) return;
+    for (std::size_t i = 0; i < kGammaBins; ++i) d[i] += share * deposit[i] / sum;
+}
+
+// Pulses that arrive within the amplifier's resolving time of each other are measured as one
+// with the sum of their heights: at 10^4 pulses/s and about 1 us, about 1 % of the pulses. The
+// pile-up spectrum is the spectrum convolved with itself; sums beyond the ADC range are lost.
+// Returns the pile-up density on the coarse grid, scaled to the share that stays in range.
+GammaBins PileUp(const FineSpectrum& p, double fraction) {
+    constexpr std::size_t finePerBin = kMaxChannels / kGammaBins;
+    GammaBins single{};
+    double total = 0.0;
+    for (int c = 0; c < kMaxChannels; ++c) {
+        single[static_cast<std::size_t>(c) / finePerBin] += p[c];
+        total += p[c];
+    }
+    GammaBins pile{};
+    if (total <= 0.0) return pile;
+    for (std::size_t k = 0; k < kGammaBins; ++k)
+        for (std::size_t i = 0; i <= k; ++i) pile[k] += single[i] * single[k - i] / (total * total);
+    for (double& v : pile) v *= fraction;
+    return pile;
+}
+
+// A 661.7 keV gamma source seen by a scintillator. Besides the single Compton scatter and the
+// photopeak, a real spectrum shows (Knoll, Radiation Detection and Measurement, ch. 10):
+// - photons that scatter more than once in the crystal and then escape: deposits from the
+//   Compton edge up to the full energy, filling the valley before the photopeak;
+// - the photopeak's low-energy tail: small-angle scatter in the source capsule and the detector
+//   housing, and incomplete light collection;
+// - the natural background (Compton continua of K-40 at 1461 keV and of the U and Th chains,
+//   cosmic muons), falling smoothly over the whole range and the only thing above the peak at
+//   low rates;
+// - pile-up sums, up to twice the photopeak energy.
+void FillGamma(FineSpectrum& p) {
+    constexpr double e = 661.7;
+    const double eps = e / kElectronRestKeV;
+    const double edge = e * 2.0 * eps / (1.0 + 2.0 * eps);
+    const double backscatter = e - edge;
+    constexpr double binWidth = kGammaFullScaleKeV / kGammaBins;
+
+    // Klein-Nishina energy transfer to the electron up to the Compton edge.
+    GammaBins single{};
+    // Multiple scattering: rises from well below the edge towards the full energy.
+    GammaBins multiple{};
+    // Low-energy tail of the photopeak: exponential, about 20 keV long.
+    GammaBins tail{};
+    // Natural background: an exponential fall with a flat part from the high-energy continua.
+    GammaBins natural{};
+    for (std::size_t i = 0; i < kGammaBins; ++i) {
+        const double t = (i + 0.5) * binWidth;
+        const double s = t / e;
+        if (t < edge)
+            single[i] = 2.0 + s * s / (eps * eps * (1.0 - s) * (1.0 - s)) + s / (1.0 - s) * (s - 2.0 / eps);
+        const double start = 0.5 * edge;
+        if (t > start && t < e) multiple[i] = (t - start) / (e - start);
+        if (t < e) tail[i] = std::exp((t - e) / 20.0);
+        natural[i] = std::exp(-t / 150.0) + 0.08;
+    }
+    GammaBins deposit{};
+    AddShare(deposit, single, 0.55);
+    AddShare(deposit, multiple, 0.07);
+    AddShare(deposit, tail, 0.03);
+    AddSmooth(p, Smear(deposit), 0.65);
+    // Background of an unshielded 3" crystal, a few hundred pulses per second against the
+    // source's ten thousand.
+    AddSmooth(p, natural, 0.02);
+    AddPeak(p, kGammaFullScaleKeV, e, GammaSigma(e), 0.22);
     // Backscatter from the surroundings is broader than the detector resolution alone.
     AddPeak(p, kGammaFullScaleKeV, backscatter, 1.6 * GammaSigma(backscatter), 0.08);
     // The daughter's K X-rays.
     AddPeak(p, kGammaFullScaleKeV, 32.2, GammaSigma(32.2), 0.12);
+
+    constexpr double kPileUpFraction = 0.01;
+    const GammaBins pile = PileUp(p, kPileUpFraction);
+    double kept = 0.0;
+    for (double v : pile) kept += v;
+    double total = 0.0;
+    for (double v : p) total += v;
+    for (double& v : p) v *= (1.0 - kPileUpFraction) / total;
+    AddSmooth(p, pile, kept);
 }
 
 void FillXray(FineSpectrum& p, std::span<const Line> lines) {
