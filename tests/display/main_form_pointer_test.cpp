@@ -120,6 +120,24 @@ TEST_F(Memories, WorkMemoryButtonsShowTheirMemoryWithItsHeader) {
     EXPECT_EQ(form->Display.RedrawNeeded, 0);
 }
 
+TEST_F(Memories, ShowingAMemoryRedrawsThePlotAtOnce) {
+    form->State.Memory.WorkNames[0] = "WK1 sample";
+    form->State.Memory.WorkCounts[0].fill(0);
+    Redraw();
+    ASSERT_GT(CountInPlot(colours::kGreen), 0);
+    host.texts.clear();
+    form->Click("Mem1Spec");
+    const DrawnText* title = TextAt(50, 5);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->Text, "WK1 sample");
+    EXPECT_EQ(CountInPlot(colours::kGreen), 0);  // WK1 is empty: no trace above the floor
+    host.texts.clear();
+    form->Click("MCA1Spec");
+    title = TextAt(50, 5);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->Text, "MCA");
+}
+
 TEST_F(Memories, McaMemoryTakesLiveTimeFromTheTotalCountsAfterTheReadOut) {
     OpenInstrument();
     form->State.Memory.LiveHeader.CalibrationMarker = 1.0f;
