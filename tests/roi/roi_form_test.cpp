@@ -223,6 +223,7 @@ TEST_F(RoiStepTest, TheTwoCharacterLabelNeverCutsACharacter) {
     };
     for (const auto& c : cases) {
         SwitchOn(0, "100", "110", c.name);
+        form->Plot.ColumnTop.fill(250);  // the switch's own redraw drew the columns anew
         host.texts.clear();
         RoiStep();
         const auto* label = TextAt(54 - 6, 250 - 18);  // over the last of the equal columns
