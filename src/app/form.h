@@ -60,6 +60,7 @@ struct Control {
     int Interval = 0;                 // timers, in milliseconds
     bool AnchorRight = false;         // keeps its distance to the form's right edge
     bool Default = false;             // buttons of a dialog: the Enter key presses it
+    int SlideRight = 0;               // labels: how far the window may move it off a longer left neighbour
 };
 
 struct EventArgs {

@@ -30,8 +30,8 @@ void ViewPart::ShowWorkMemory(int k) {
     const int channels = ChannelsInUse(m.CurrentHeader.MemorySize);
     std::copy_n(m.WorkCounts[index].begin(), channels, m.MainCounts.begin());
     TakeHeaderView(m.CurrentHeader);
-    // The new memory shows at the next full redraw; the cursor read-out at once.
-    RequestRedraw(false);
+    // The plot shows the chosen memory at once, with its read-outs.
+    RequestRedraw(true);
 }
 
 void ViewPart::ShowMcaMemory() {
@@ -51,7 +51,7 @@ void ViewPart::ShowMcaMemory() {
             acq.RealTime = state_.Pha.PresetTime;
         }
     }
-    RequestRedraw(false);
+    RequestRedraw(true);
 }
 
 void ViewPart::OverLapONClick() {

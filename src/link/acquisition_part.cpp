@@ -183,6 +183,9 @@ bool AcquisitionPart::SendStop() {
 bool AcquisitionPart::SendClear() {
     if (!Instrument.Clear()) return false;
     ClearMainCounts(State.Memory);
+    // The "kcts" read-out and the live time start again from nothing.
+    State.Memory.TotalCounts = 0.0f;
+    State.Memory.CountsSoFar = 0;
     return true;
 }
 
@@ -215,8 +218,8 @@ void AcquisitionPart::McaStartClick() {
 
 void AcquisitionPart::McaStopClick() {
     SendMode(0);
-    SendStop();
-    plot_->RequestRedraw(false);
+    // An accepted stop redraws the read-outs and the title, so the run no longer looks alive.
+    plot_->RequestRedraw(SendStop());
 }
 
 void AcquisitionPart::McaClearClick() {
@@ -236,7 +239,7 @@ void AcquisitionPart::SxfmStartClick() {
 
 void AcquisitionPart::SxfmStopClick() {
     SendMode(State.Mcs.ModeCode);
-    if (State.Acq.Acquiring == 1) SendStop();
+    if (State.Acq.Acquiring == 1 && SendStop()) plot_->RequestRedraw(true);
 }
 
 void AcquisitionPart::SxfmPauseClick() { SxfmStopClick(); }

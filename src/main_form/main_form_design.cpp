@@ -82,6 +82,9 @@ void MainForm::BuildDesign() {
     Add(K::Label, "Label7", "", "12345678", 256, 385, 54, 13);
     Add(K::Label, "Label10", "", "Counts", 312, 385, 40, 13);
     Add(K::Label, "Label2", "", "1023ch", 490, 385, 40, 13);
+    // Long read-outs may push the ones on their right along the line, by at most 40 px.
+    for (const char* readout : {"Label1", "Label3", "Label5", "Label8", "Label9", "Label6", "Label7", "Label10", "Label2"})
+        (*this)[readout].SlideRight = 40;
 
     // Acquisition pages.
     Add(K::PageControl, "AXFM", "", "", 536, 60, 176, 111).AnchorRight = true;

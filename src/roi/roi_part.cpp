@@ -9,6 +9,7 @@
 #include "app/main_controls.h"
 #include "app/spectrum_header.h"
 #include "app/text_convert.h"
+#include "app/utf8_text.h"
 #include "roi/roi_columns.h"
 #include "roi/roi_integration.h"
 
@@ -181,7 +182,7 @@ void RoiPart::DrawMarks(Bitmap& plot, TextRenderer& text, const PlotArrays& colu
             }
         }
         const std::string_view name = ElementText(roi);
-        const std::string_view label = name.substr(0, std::min<std::size_t>(name.size(), 2));
+        const std::string_view label = LeadingCharacters(name, 2);
         if (!label.empty()) text.DrawText(plot, peakX - 6, top - 18, label, colour);
     }
 }

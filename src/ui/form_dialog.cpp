@@ -1,5 +1,7 @@
 #include "ui/form_dialog.h"
 
+#include "ui/window_font.h"
+
 namespace ztmca {
 
 FormDialog::FormDialog(Form& form, FormHost& host, QWidget* parent)
@@ -7,10 +9,8 @@ FormDialog::FormDialog(Form& form, FormHost& host, QWidget* parent)
     setObjectName(QString::fromStdString(form.Name()));
     setWindowTitle(QString::fromStdString(form.Caption));
     setFixedSize(form.ClientWidth, form.ClientHeight);
-    QFont font = this->font();
-    font.setPixelSize(11);
-    font.setBold(form.BoldFont);
-    setFont(font);
+    ApplyWindowFont(*this, form.BoldFont);
+    view_->Sync();  // labels take their size in this font
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     connect(view_, &FormView::ResultSet, this, [this] {
         if (form_.Result == ModalResult::Ok)

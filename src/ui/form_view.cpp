@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 namespace ztmca {
@@ -233,6 +234,8 @@ void FormView::Sync() {
     if (syncing_) return;
     syncing_ = true;
     for (const Control& c : form_.Controls()) SyncControl(c);
+    for (const Control& c : form_.Controls())
+        if (c.SlideRight > 0) SlideClear(c);
     syncing_ = false;
 }
 
@@ -273,7 +276,13 @@ void FormView::SyncControl(const Control& c) {
     if (!widget) return;
     int left = c.Left;
     if (c.AnchorRight && c.Parent.empty()) left += anchorShift_;
-    const QRect geometry(left, c.Top, c.Width, c.Height);
+    QRect geometry(left, c.Top, c.Width, c.Height);
+    if (auto* label = qobject_cast<QLabel*>(widget); label && c.Kind == ControlKind::Label) {
+        // Labels grow with their text, as the design's auto-size labels do.
+        if (label->text() != text) label->setText(text);
+        const QSize hint = label->sizeHint();
+        geometry.setSize(QSize(std::max(c.Width, hint.width()), std::max(c.Height, hint.height())));
+    }
     if (widget->geometry() != geometry) widget->setGeometry(geometry);
     if (widget->isEnabled() != c.Enabled) widget->setEnabled(c.Enabled);
     if (widget->isVisibleTo(widget->parentWidget()) != c.Visible) widget->setVisible(c.Visible);
@@ -309,13 +318,14 @@ void FormView::SyncControl(const Control& c) {
         }
         case ControlKind::Edit: {
             auto* edit = qobject_cast<QLineEdit*>(widget);
-            if (edit->text() != text) edit->setText(text);
+            if (edit->text() != text) {
+                edit->setText(text);
+                // A box narrower than its text shows the beginning, not the end.
+                if (!edit->hasFocus()) edit->setCursorPosition(0);
+            }
             if (edit->isReadOnly() != c.ReadOnly) edit->setReadOnly(c.ReadOnly);
             break;
         }
-        case ControlKind::Label:
-            if (auto* label = qobject_cast<QLabel*>(widget); label->text() != text) label->setText(text);
-            break;
         case ControlKind::ComboBox:
         case ControlKind::ColorBox: {
             auto* combo = qobject_cast<QComboBox*>(widget);
@@ -341,6 +351,23 @@ void FormView::SyncControl(const Control& c) {
         default:
             break;
     }
+}
+
+void FormView::SlideClear(const Control& c) {
+    auto* widget = qobject_cast<QWidget*>(Widget(c.Name));
+    if (!widget || !c.Visible) return;
+    // The nearest visible label on its left on the same line; the one that runs into it.
+    const Control* neighbour = nullptr;
+    for (const Control& other : form_.Controls())
+        if (other.Kind == ControlKind::Label && other.Visible && other.Parent == c.Parent && other.Top == c.Top &&
+            other.Left < c.Left && (!neighbour || other.Left > neighbour->Left))
+            neighbour = &other;
+    if (!neighbour) return;
+    const auto* left = qobject_cast<QLabel*>(Widget(neighbour->Name));
+    if (!left) return;
+    constexpr int kGap = 2;
+    const int needed = left->x() + left->sizeHint().width() + kGap - widget->x();
+    if (needed > 0) widget->move(widget->x() + std::min(needed, c.SlideRight), widget->y());
 }
 
 PaintBoxWidget::PaintBoxWidget(FormView& view, std::string name, QWidget* parent)

@@ -42,6 +42,8 @@ private:
     void Build(const Control& c, QWidget* parentWidget);
     QWidget* ParentWidgetFor(const Control& c) const;
     void SyncControl(const Control& c);
+    // Moves a label right, by at most its allowance, off the label that runs into it.
+    void SlideClear(const Control& c);
 
     Form& form_;
     FormHost& host_;

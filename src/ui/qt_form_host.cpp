@@ -11,10 +11,28 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "app/utf8_text.h"
 #include "ui/form_dialog.h"
 #include "ui/qt_print_job.h"
 
 namespace ztmca {
+
+namespace {
+
+// Plot texts are UTF-8; a byte that is not part of a valid sequence shows as its Latin-1 character.
+QString PlotText(std::string_view text) {
+    QString out;
+    out.reserve(static_cast<qsizetype>(text.size()));
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t length = 0;
+        const char32_t c = CharacterAt(text, pos, length);
+        out += QString::fromUcs4(&c, 1);
+        pos += length;
+    }
+    return out;
+}
+
+}  // namespace
 
 QtFormHost::QtFormHost() : font_(PlotFont()), metrics_(font_) {}
 
@@ -43,7 +61,7 @@ void QtFormHost::DrawText(Bitmap& target, int x, int y, std::string_view text, C
     QPainter painter(&image);
     painter.setFont(font_);
     painter.setPen(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
-    painter.drawText(x, y + metrics_.ascent(), QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    painter.drawText(x, y + metrics_.ascent(), PlotText(text));
     painter.end();
     // Drawing sets the fourth byte; the core keeps it zero.
     Colour* p = target.Data();
@@ -58,7 +76,7 @@ void QtFormHost::DrawText(Bitmap& target, int x, int y, std::string_view text, C
 }
 
 int QtFormHost::TextWidth(std::string_view text) {
-    return metrics_.horizontalAdvance(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    return metrics_.horizontalAdvance(PlotText(text));
 }
 
 bool QtFormHost::RunModal(Form& dialog) {
@@ -123,8 +141,8 @@ LocalDateTime QtFormHost::Now() {
 }
 
 std::string QtFormHost::FormatDateTime(const LocalDateTime& when) {
-    const QDateTime dt(QDate(when.Year, when.Month, when.Day), QTime(when.Hour, when.Minute, when.Second));
-    return QLocale::system().toString(dt, QLocale::ShortFormat).toStdString();
+    // The short date and the time to the second: a start time is read against the run's seconds.
+    return ShortDate(when) + " " + LongTime(when);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QWindowStateChangeEvent>
 
 #include "ui/simulation_menu.h"
+#include "ui/window_font.h"
 
 namespace ztmca {
 namespace {
@@ -31,12 +32,10 @@ TForm1::TForm1(std::unique_ptr<UsbTransport> transport, QWidget* parent)
 
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("Form1Client"));
-    QFont font = client_->font();
-    font.setPixelSize(11);
-    client_->setFont(font);
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     setCentralWidget(client_);
     view_ = new FormView(*form_, host_, client_, menuBar());
+    ApplyWindowFont(*client_);
     AddSimulationMenu(*menuBar(), *transport_);
     client_->setMinimumSize(form_->ClientWidth, form_->ClientHeight);
     setWindowTitle(QString::fromStdString(form_->Caption));

@@ -120,6 +120,25 @@ TEST_F(Memories, WorkMemoryButtonsShowTheirMemoryWithItsHeader) {
     EXPECT_EQ(form->Display.RedrawNeeded, 0);
 }
 
+TEST_F(Memories, ShowingAMemoryRedrawsThePlotAtOnce) {
+    form->State.Memory.WorkNames[0] = "WK1 sample";
+    form->State.Memory.WorkHeaders[0].MemorySize = 1024;
+    form->State.Memory.WorkCounts[0].fill(0);
+    Redraw();
+    const int rampPixels = CountInPlot(colours::kGreen);
+    host.texts.clear();
+    form->Click("Mem1Spec");
+    const DrawnText* title = TextAt(50, 5);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->Text, "WK1 sample");
+    EXPECT_LT(CountInPlot(colours::kGreen), rampPixels);  // WK1 is empty: its trace lies on the floor
+    host.texts.clear();
+    form->Click("MCA1Spec");
+    title = TextAt(50, 5);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->Text, "MCA");
+}
+
 TEST_F(Memories, McaMemoryTakesLiveTimeFromTheTotalCountsAfterTheReadOut) {
     OpenInstrument();
     form->State.Memory.LiveHeader.CalibrationMarker = 1.0f;

@@ -7,6 +7,8 @@ namespace ztmca {
 namespace {
 
 using Strings = std::vector<std::string>;
+using testing::DrawnText;
+using testing::FakeHost;
 
 class AcquisitionControlTest : public testing::MainFormTest {};
 
@@ -34,6 +36,43 @@ TEST_F(AcquisitionControlTest, McaStartWithoutAnInstrumentSendsNothingAndDoesNot
     EXPECT_FALSE(TimerOn());
     EXPECT_EQ(form->State.Memory.CurrentName, "MCA");
     EXPECT_EQ(form->State.Memory.CurrentHeader.Year, 2026);
+}
+
+TEST_F(AcquisitionControlTest, AnAcceptedStopOrClearShowsTheNewStateOnThePlotAtOnce) {
+    // The rate and total read-outs end at x = 375, 8 glyphs wide.
+    const auto readout = [&](int y) -> std::string {
+        for (auto it = host.texts.rbegin(); it != host.texts.rend(); ++it)
+            if (it->X == 375 - 8 * FakeHost::kGlyphWidth && it->Y == y) return it->Text;
+        return "(not drawn)";
+    };
+    const auto title = [&]() -> const DrawnText* {
+        for (auto it = host.texts.rbegin(); it != host.texts.rend(); ++it)
+            if (it->X == 50 && it->Y == 5) return &*it;
+        return nullptr;
+    };
+    Open();
+    for (const char* stop : {"McaStop", "SxfmStop"}) {
+        form->Click("McaStart");
+        ASSERT_EQ(form->State.Acq.Acquiring, 1);
+        form->State.Memory.CountRate = 5000.0f;
+        host.texts.clear();
+        form->Click(stop);
+        ASSERT_NE(title(), nullptr) << stop;
+        EXPECT_EQ(title()->Text, "MCA") << stop;
+        EXPECT_NE(title()->Colour, colours::kRed) << stop;
+    }
+    // In PHA mode the rate read-out goes with the run.
+    form->Click("McaStart");
+    form->State.Memory.CountRate = 5000.0f;
+    form->Click("McaStop");
+    EXPECT_EQ(readout(5), "    0.00");
+
+    form->State.Memory.TotalCounts = 123456.0f;
+    form->State.Memory.CountsSoFar = 123456;
+    host.texts.clear();
+    form->Click("McaClear");
+    EXPECT_EQ(readout(18), "    0.00");
+    EXPECT_EQ(form->State.Memory.CountsSoFar, 0u);
 }
 
 TEST_F(AcquisitionControlTest, EachButtonSendsItsCommands) {

@@ -213,6 +213,25 @@ TEST_F(RoiStepTest, WritesSumsShadesAndLabels) {
     EXPECT_EQ(label->Text, "Fe");
 }
 
+TEST_F(RoiStepTest, TheTwoCharacterLabelNeverCutsACharacter) {
+    const struct {
+        const char* name;
+        const char* label;
+    } cases[] = {
+        {"F\xC3\xBC" "nf", "F\xC3\xBC"},      // a two-byte letter second
+        {"\xE2\x82\xAC" "uro", "\xE2\x82\xAC" "u"},
+    };
+    for (const auto& c : cases) {
+        SwitchOn(0, "100", "110", c.name);
+        form->Plot.ColumnTop.fill(250);  // the switch's own redraw drew the columns anew
+        host.texts.clear();
+        RoiStep();
+        const auto* label = TextAt(54 - 6, 250 - 18);  // over the last of the equal columns
+        ASSERT_NE(label, nullptr) << c.name;
+        EXPECT_EQ(label->Text, c.label);
+    }
+}
+
 TEST_F(RoiStepTest, OnlyTheFirstTenThatAreOnAndOnlyInPhaModes) {
     SwitchOn(9, "100", "110");
     SwitchOn(10, "100", "110");
