@@ -80,6 +80,8 @@ void AnalysisPart::EngCalibClick() {
     Calibration.Gain = gain;
     Calibration.Offset = offset;
     Calibration.Valid = 1;
+    // The energy read-out follows the new calibration at once.
+    plot_.RequestRedraw(false);
 }
 
 void AnalysisPart::SnapPeakClick() {

@@ -149,6 +149,12 @@ void Form::SetChecked(std::string_view name, bool checked) {
     Fire(name, Event::Click);
 }
 
+void Form::CheckWithoutHandler(std::string_view name) {
+    Control& c = (*this)[name];
+    c.Checked = true;
+    if (c.Kind == ControlKind::RadioButton) UncheckSiblings(c);
+}
+
 void Form::SetText(std::string_view name, std::string_view text) {
     Control& c = (*this)[name];
     if (c.Text == text) return;

@@ -117,6 +117,8 @@ public:
     // Changes made by handlers. As in the toolkit, changing a check box, radio button or radio
     // group runs its click handler, and changing an edit box's text runs its change handler.
     void SetChecked(std::string_view name, bool checked);
+    // Checks a control as the design's handlerless buttons are checked: no handler runs.
+    void CheckWithoutHandler(std::string_view name);
     void SetText(std::string_view name, std::string_view text);
     // The decimal text of a number, with an optional unit after it ("512ch").
     void SetNumber(std::string_view name, std::int64_t value, const char* suffix = "");

@@ -6,8 +6,12 @@ class PlotRefresh {
 public:
     // The log axis, rebuilt; with full also the plot background.
     virtual void DrawLogAxis(bool full) = 0;
+    // The axis of the scale in use (log or linear), rebuilt with the plot background.
+    virtual void DrawCurrentAxis() = 0;
     // Sets RedrawNeeded when asked, then repaints (without it only the cursor read-out changes).
     virtual void RequestRedraw(bool redrawNeeded) = 0;
+    // The "MCA" button was checked without its handler: the view stands for the MCA memory again.
+    virtual void MarkMcaMemoryShown() = 0;
 
 protected:
     ~PlotRefresh() = default;

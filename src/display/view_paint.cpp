@@ -66,6 +66,7 @@ ViewPart::Frame ViewPart::UpdateFrame() {
         frame.Full = true;
     }
     ShowCursorCounts();
+    ShowCursorEnergy();
     return frame;
 }
 

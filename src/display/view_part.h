@@ -69,8 +69,10 @@ public:
     int MemoryChannels() const;
     std::int32_t LimitToMemory(std::int64_t channel) const;
     void ShowCursorCounts();
+    // Label8 and Label9: the energy of the cursor channel while the calibration is valid.
+    void ShowCursorEnergy();
     void ShowRangeLabels();
-    void DrawCurrentAxis();
+    void DrawCurrentAxis() override;
     bool SendCursorCommand();
     // Acquisition modes 0 and 1 are PHA; the read-outs and ROIs belong to them.
     bool PhaMode() const;
@@ -79,6 +81,9 @@ public:
     void SetPlotColours(Colour back, Colour text);
     // Times, calibration and ROI windows of a shown or loaded spectrum come with its header.
     void TakeHeaderView(const SpectrumHeader& header);
+    // MemorySize, Edit9 and the full view of a memory of that many channels (more than 0).
+    void TakeMemorySize(std::int32_t size);
+    void MarkMcaMemoryShown() override;
     // Full view of a memory of n channels with the cursor in its middle.
     void ResetViewTo(int n);
 

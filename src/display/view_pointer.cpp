@@ -21,25 +21,28 @@ void ViewPart::MoveCursorBy(int delta) {
 
 void ViewPart::PaintBox1MouseDown(MouseButton button, int x, int) {
     if (button != MouseButton::Left) return;
-    // With an instrument open its own display window decides which channel lies under the pointer.
-    const bool open = acq_.InstrumentOpen();
-    const std::int32_t s0 = open ? state_.Status.I16(status::kDispStart) : Display.DispStartCh;
-    const std::int32_t e0 = open ? state_.Status.I16(status::kDispEnd) : Display.DispEndCh;
+    // The channel under the pointer comes from the range on display, which the poll keeps in step
+    // with the instrument; a file read in between changes only the range on display.
     std::int64_t channel = 0;
-    if (!ChannelAtColumn(s0, e0, Bitmaps.PlotBitmap.Width(), x - Display.PlotX0, channel)) return;
+    if (!ChannelAtColumn(Display.DispStartCh, Display.DispEndCh, Bitmaps.PlotBitmap.Width(), x - Display.PlotX0,
+                         channel))
+        return;
     // A click beside the plot gives a channel outside the range; it is kept within the memory.
     const std::int32_t ch = LimitToMemory(channel);
     if (form_[ctl::AXFM].ItemIndex == kRoiPage && decorations_ != nullptr) decorations_->Capture(ch);
     Display.CursorCh = ch;
-    if (open) SendCursorCommand();
+    if (acq_.InstrumentOpen()) SendCursorCommand();
     form_.SetNumber(ctl::Label3, ch);
-    if (calibration_ != nullptr && calibration_->Valid == 1) {
-        char energy[64];
-        std::snprintf(energy, sizeof energy, "%8.2f", static_cast<double>(EnergyOf(*calibration_, ch)));
-        form_.SetText(ctl::Label8, energy);
-        form_.SetText(ctl::Label9, FieldText(calibration_->Unit));
-    }
     RequestRedraw(true);
+}
+
+// Follows the cursor at every paint, however the cursor moved.
+void ViewPart::ShowCursorEnergy() {
+    if (calibration_ == nullptr || calibration_->Valid != 1) return;
+    char energy[64];
+    std::snprintf(energy, sizeof energy, "%8.2f", static_cast<double>(EnergyOf(*calibration_, Display.CursorCh)));
+    form_.SetText(ctl::Label8, energy);
+    form_.SetText(ctl::Label9, FieldText(calibration_->Unit));
 }
 
 void ViewPart::FormMouseWheelDown() { MoveCursorBy(1); }

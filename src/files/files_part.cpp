@@ -17,6 +17,7 @@ namespace {
 
 constexpr char kWriteError[] = "File Write Error !";
 constexpr char kInfoError[] = "SaveMcaInf Error !";
+constexpr char kReadError[] = "File Read Error !";
 
 // The load's scratch space is large, so it lives once for the process rather than on the stack.
 struct LoadScratch {
@@ -82,20 +83,18 @@ void FilesPart::Read1Click() {
     const FileFormat& format = SpectrumFileFormat();
     std::string path;
     if (!form_.Host().AskOpenFile(DialogOptions(format.Open), path)) return;
-    SpectrumMemory& m = state_.Memory;
-    SetName(m.CurrentName, FileNamePart(path));
-
+    // A file that cannot be read or is not a spectrum leaves the displayed spectrum whole: its
+    // counts, name, header and size.
     LoadScratch& scratch = Scratch();
     std::size_t received = 0;
-    if (!ReadFilePrefix(PathFromUtf8(path), scratch.Bytes, received)) return;
     std::string error;
-    if (!format.Decode(std::span(scratch.Bytes).first(received), scratch.Decoded, error)) {
-        // The displayed spectrum stays as it was; only the header falls back to the live one.
-        form_.SetNumber(ctl::Edit9, scratch.Decoded.ChannelsInFile);
-        m.CurrentHeader = m.LiveHeader;
-    } else {
-        TakeSpectrumIn(scratch.Decoded.Spectrum.Header, scratch.Decoded.Spectrum.Channels());
+    if (!ReadFilePrefix(PathFromUtf8(path), scratch.Bytes, received) ||
+        !format.Decode(std::span(scratch.Bytes).first(received), scratch.Decoded, error)) {
+        form_.SetText(ctl::Edit1, kReadError);
+        return;
     }
+    SetName(state_.Memory.CurrentName, FileNamePart(path));
+    TakeSpectrumIn(scratch.Decoded.Spectrum.Header, scratch.Decoded.Spectrum.Channels());
     view_.Display.RedrawNeeded = 1;
     view_.DrawLogAxis(true);
     view_.PaintBox1Paint();
@@ -149,12 +148,10 @@ void FilesPart::Write2Click() {
     if (result != SaveResult::Saved) form_.SetText(ctl::Edit1, kWriteError);
 }
 
-// The button "SaveMcainf" always runs the save-as action. With the name still "untitled.ini"
-// that is all it does; once a name has been recorded, a confirmed dialog also writes the file
-// under the (possibly changed) name, and a cancelled one writes nothing.
+// The button "SaveMcainf" runs the save-as action; a confirmed dialog writes the file under the
+// chosen name, the first time too, and a cancelled one writes nothing.
 void FilesPart::SaveAcqInfClick() {
-    const bool named = AcqInfoFileName != "untitled.ini";
-    if (!RunFileSaveAs1() || !named) return;
+    if (!RunFileSaveAs1()) return;
 
     form_.SetText(ctl::Edit1, AcqInfoFileName);
     const SpectrumSnapshot& snapshot = Snapshot();

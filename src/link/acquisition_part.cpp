@@ -93,7 +93,18 @@ bool AcquisitionPart::OpenInstruments() {
     return true;
 }
 
+void AcquisitionPart::CloseLostLink() {
+    if (Link.OpenedCount > 0) Link.Transport().Close(Link.HandleSlots[0]);
+    Link.OpenedCount = 0;
+    State.Acq.DeviceCount = 0;
+    State.Acq.DeviceOpened = 0;
+    failedStatusReads_ = 0;
+    linkLost_ = false;
+}
+
 void AcquisitionPart::McaOpenClick() {
+    // After a lost link the open procedure runs again on a fresh handle.
+    if (linkLost_) CloseLostLink();
     if (State.Acq.DeviceCount != 0) return;
     if (OpenInstruments())
         form_.SetNumber(ctl::Edit2, State.Acq.DeviceCount);
@@ -109,8 +120,15 @@ bool AcquisitionPart::ReadStatus() {
     return true;
 }
 
+std::int32_t AcquisitionPart::StatusMemorySize() const {
+    const int channels = ChannelsInUse(State.Status.I16(status::kMemorySize));
+    return channels - channels % kReadoutBlockChannels;
+}
+
 void AcquisitionPart::ApplyStatusView() {
     const DeviceStatus& s = State.Status;
+    const std::int32_t logBefore = display_->LogScale;
+    const std::int32_t vfsBefore = display_->VfsIndex;
     display_->DispStartCh = s.I16(status::kDispStart);
     form_.SetNumber(ctl::Label1, display_->DispStartCh, "ch");
     display_->DispEndCh = s.I16(status::kDispEnd);
@@ -124,11 +142,14 @@ void AcquisitionPart::ApplyStatusView() {
         const std::int16_t index = s.I16(status::kVfsIndex);
         display_->VfsIndex = index == 0 ? 1 : index;
     }
+    // The grid and scale strip belong to the scale: a new one from the instrument needs its axis.
+    if (display_->LogScale != logBefore || display_->VfsIndex != vfsBefore) plot_->DrawCurrentAxis();
 }
 
 bool AcquisitionPart::ReadSpectrum() {
     SpectrumMemory& m = State.Memory;
-    // Whatever the memory size claims, the clamp keeps every block inside the 8192 channels.
+    // Whatever the memory size claims, the clamp keeps every block inside the 8192 channels. Only
+    // whole blocks are read, and only channels read are summed.
     const int blocks = ChannelsInUse(m.MemorySize) / kReadoutBlockChannels;
     unsigned char block[kReadoutBlockChannels * 4];
     for (int k = 0; k < blocks; ++k) {
@@ -144,7 +165,7 @@ bool AcquisitionPart::ReadSpectrum() {
     }
     std::int32_t peak = 0;
     std::uint64_t total = 0;
-    const int n = ChannelsInUse(m.MemorySize);
+    const int n = blocks * kReadoutBlockChannels;
     for (int ch = 10; ch < n; ++ch) {
         peak = std::max(peak, m.MainCounts[ch]);
         total += static_cast<std::uint32_t>(m.MainCounts[ch]);
@@ -250,17 +271,32 @@ void AcquisitionPart::SxfmClearClick() {
     plot_->RequestRedraw(true);
 }
 
+void AcquisitionPart::StatusReadFailed() {
+    // One failure just ends the tick: a hiccup must not end a long run.
+    if (++failedStatusReads_ < 3) return;
+    linkLost_ = true;
+    SetTimer(false);
+    State.Acq.Acquiring = 0;
+    form_.SetText(ctl::Edit1, "MCA No Response !");
+    plot_->RequestRedraw(true);
+}
+
 void AcquisitionPart::Timer1Timer() {
     display_->RedrawNeeded = 1;
-    if (!ReadStatus()) return;
+    if (!ReadStatus()) {
+        StatusReadFailed();
+        return;
+    }
+    failedStatusReads_ = 0;
     ApplyStatusView();
     const DeviceStatus& s = State.Status;
     const std::int16_t mode = s.I16(status::kMode);
     const bool mcs = mode > 1;
     if (mcs) form_.SetNumber(ctl::Edit4, s.I32(status::kSweeps));
     // Offset 276 sizes every read-out, MCS ones included. A garbled size is held to the channel
-    // memory here, so no later scan, copy or file write can be led past channel 8191.
-    State.Memory.MemorySize = ChannelsInUse(s.I16(status::kMemorySize));
+    // memory and to whole blocks here, so no later scan, copy or file write can be led past the
+    // channels read.
+    State.Memory.MemorySize = StatusMemorySize();
     form_.SetNumber(ctl::Edit9, State.Memory.MemorySize);
 
     SetTimer(false);

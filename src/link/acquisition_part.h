@@ -26,6 +26,10 @@ public:
     Mca Instrument{Link};
 
     bool InstrumentOpen() const { return State.Acq.DeviceOpened == 1; }
+    // Three failed status reads in a row ended polling; "OpenMCA" may open the link afresh.
+    bool LinkLost() const { return linkLost_; }
+    // The memory size of the status block, held to the channel memory and to whole read-out blocks.
+    std::int32_t StatusMemorySize() const;
 
     bool OpenInstruments();
     void McaOpenClick();
@@ -50,10 +54,15 @@ public:
 
 private:
     void SetTimer(bool on);
+    void CloseLostLink();
+    // Counts a failed status read of the poll; the third in a row ends polling.
+    void StatusReadFailed();
 
     Form& form_;
     DisplayState* display_ = nullptr;
     PlotRefresh* plot_ = nullptr;
+    int failedStatusReads_ = 0;
+    bool linkLost_ = false;
 };
 
 }  // namespace ztmca

@@ -52,7 +52,7 @@ void SetupPart::Button10Click() {
         form_.SetText(ctl::Edit14, HeaderComment(m.CurrentHeader));
         if (acq_.ReadStatus()) {
             acq_.ApplyStatusView();
-            m.MemorySize = ChannelsInUse(acq_.State.Status.I16(status::kMemorySize));
+            m.MemorySize = acq_.StatusMemorySize();
             form_.SetNumber(ctl::Edit9, m.MemorySize);
         }
     } else {
@@ -66,7 +66,10 @@ void SetupPart::Button10Click() {
         SetHeaderComment(m.LiveHeader, CommentText(p));
     }
     form_.SetText(ctl::Edit8, "MCA");
-    form_.SetChecked(ctl::MCA1Spec, true);
+    // The button is checked as a design without a handler on it checks it: showing the MCA
+    // memory here would send read-outs and take the ROIs from the live header.
+    form_.CheckWithoutHandler(ctl::MCA1Spec);
+    plot_.MarkMcaMemoryShown();
     plot_.RequestRedraw(true);
 }
 

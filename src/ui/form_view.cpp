@@ -190,7 +190,12 @@ void FormView::Build(const Control& c, QWidget* parentWidget) {
         case ControlKind::Timer: {
             auto* timer = new QTimer(this);
             timer->setInterval(c.Interval);
-            QObject::connect(timer, &QTimer::timeout, this, [this, name] { Dispatch([&] { form_.TimerTick(name); }); });
+            // The interval restarts when a tick ends: a tick that blocked longer than the interval
+            // must not be followed at once by the next.
+            QObject::connect(timer, &QTimer::timeout, this, [this, name, timer] {
+                Dispatch([&] { form_.TimerTick(name); });
+                if (timer->isActive()) timer->start();
+            });
             timers_[name] = timer;
             made = timer;
             break;

@@ -1,5 +1,7 @@
 // The pointer, the wheel and the displayed memories.
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "form_fixture.h"
 
@@ -36,18 +38,48 @@ TEST_F(Pointer, ClickPlacesTheCursorAndTellsTheInstrument) {
     EXPECT_EQ(form->Display.CursorCh, 1023);
 }
 
-TEST_F(Pointer, WithAnInstrumentItsDisplayWindowMapsThePointer) {
+TEST_F(Pointer, TheRangeOnDisplayMapsThePointerWhateverTheInstrumentsWindow) {
     OpenInstrument();
-    form->State.Status.SetI16(status::kDispStart, 480);
-    form->State.Status.SetI16(status::kDispEnd, 543);
+    // The instrument still holds an expanded window that a file read has replaced on display.
+    form->State.Status.SetI16(status::kDispStart, 338);
+    form->State.Status.SetI16(status::kDispEnd, 593);
+    form->Display.DispStartCh = 480;
+    form->Display.DispEndCh = 543;
     form->MouseDown("Form1", MouseButton::Left, 18 + 17, 40);  // 8 columns per channel
     EXPECT_EQ(form->Display.CursorCh, 482);
-    // A reversed window from the instrument gives no channel; the click is ignored.
-    form->State.Status.SetI16(status::kDispEnd, 100);
+    form->Display.DispStartCh = 0;
+    form->Display.DispEndCh = 1023;
+    form->MouseDown("PaintBox1", MouseButton::Left, 18 + 200, 40);
+    EXPECT_EQ(form->Display.CursorCh, 400);
+    // A reversed range gives no channel; the click is ignored.
+    form->Display.DispEndCh = -5;
     t.writes.clear();
     form->MouseDown("PaintBox1", MouseButton::Left, 200, 40);
-    EXPECT_EQ(form->Display.CursorCh, 482);
+    EXPECT_EQ(form->Display.CursorCh, 400);
     EXPECT_TRUE(t.writes.empty());
+}
+
+TEST_F(Pointer, ClickAfterAFileReadInAnExpandedViewLandsUnderThePointerInBothLayouts) {
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large" : "normal");
+        form = std::make_unique<MainForm>(host, t);
+        if (large) {
+            form->Resize(WindowState::Normal);  // the window opening
+            form->Resize(WindowState::Normal);  // leaving the normal state: maximized
+        }
+        OpenInstrument();
+        form->State.Status.SetI16(status::kDispStart, 338);
+        form->State.Status.SetI16(status::kDispEnd, 593);
+        form->Display.DispStartCh = 338;
+        form->Display.DispEndCh = 593;
+        SpectrumHeader h;
+        h.MemorySize = 1024;
+        std::vector<std::int32_t> counts(1024, 3);
+        form->Files.TakeSpectrumIn(h, counts);
+        const int width = form->Bitmaps.PlotBitmap.Width();
+        form->MouseDown("PaintBox1", MouseButton::Left, form->Display.PlotX0 + 400 * width / 1024, 40);
+        EXPECT_EQ(form->Display.CursorCh, 400 / (1024 / width) * (1024 / width));
+    }
 }
 
 TEST_F(Pointer, EnergyReadoutOnlyWithAValidCalibration) {
@@ -61,10 +93,43 @@ TEST_F(Pointer, EnergyReadoutOnlyWithAValidCalibration) {
     form->MouseDown("PaintBox1", MouseButton::Left, 18 + 256, 40);
     EXPECT_EQ(Text("Label8"), "    5.12");
     EXPECT_EQ(Text("Label9"), "keV");
-    // The wheel moves the cursor but not the energy read-out.
+    // The wheel moves the energy read-out with the cursor.
     form->MouseWheel(true);
     EXPECT_EQ(Text("Label3"), "513");
-    EXPECT_EQ(Text("Label8"), "    5.12");
+    EXPECT_EQ(Text("Label8"), "    5.13");
+}
+
+TEST_F(Pointer, EnergyReadoutFollowsEveryMoveOfTheCursorAndANewCalibration) {
+    form->Calibration = {1, {}, 0.01f, 0.0f};
+    std::strcpy(form->Calibration.Unit.data(), "keV");
+    SetCounts(0);
+    for (int ch = 290; ch <= 310; ++ch) form->State.Memory.MainCounts[static_cast<std::size_t>(ch)] = 1000 - 9 * (ch - 300) * (ch - 300);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* energy;
+    };
+    const Case cases[] = {
+        {"wheel", [&] { form->MouseWheel(false); }, "    2.94"},
+        {"snap peak", [&] { form->Click("SnapPeak"); }, "    3.00"},
+        {"file read", [&] { form->Files.TakeSpectrumIn(SpectrumHeader{}, std::vector<std::int32_t>(2048, 1)); form->View.RequestRedraw(true); }, "   10.24"},
+        {"exec calib",
+         [&] {
+             form->SetText("LowCh", "0");
+             form->SetText("HiCh", "1000");
+             form->SetText("LoEng", "0");
+             form->SetText("HiEng", "20");
+             form->SetText("ChKev", "keV");
+             form->Click("EngCalib");
+         },
+         "   20.48"},
+    };
+    form->Display.CursorCh = 295;
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(Text("Label8"), c.energy) << c.what;
+        EXPECT_EQ(Text("Label9"), "keV") << c.what;
+    }
 }
 
 TEST_F(Pointer, WheelStepsStopAtTheEndsOfTheMemory) {
@@ -152,6 +217,7 @@ TEST_F(Memories, McaMemoryTakesLiveTimeFromTheTotalCountsAfterTheReadOut) {
     t.status.SetI16(status::kCursor, 40);
     t.status.SetI16(status::kLogScale, 0);
     t.status.SetI16(status::kVfsIndex, 5);
+    t.status.SetI16(status::kMemorySize, 1024);
     form->Click("MCA1Spec");
     const AcquisitionState& acq = form->State.Acq;
     EXPECT_EQ(form->State.Memory.CurrentName, "MCA");
@@ -185,6 +251,88 @@ TEST_F(Memories, OverlapCapturesTheTraceAndDrawsItInTheMemorysColourUntilSwitche
     form->SetChecked("Mem2Spec", true);
     form->Click("OverLapON");
     EXPECT_GT(CountInPlot(colours::kMagenta), 0);
+}
+
+TEST_F(Memories, ShowingALoadedWorkMemoryTakesItsSizeAndAnEmptyOneKeepsTheView) {
+    SpectrumMemory& m = form->State.Memory;
+    m.WorkHeaders[1].MemorySize = 4096;
+    m.WorkCounts[1].fill(2);
+    m.WorkCounts[1][3000] = 90;
+    form->Rois.Entries[0].On = 1;
+    form->Rois.Entries[0].RoiLch = 2990;  // the operator's ROI; the header brings none
+    form->Rois.Entries[0].RoiHch = 3010;
+    form->Click("Mem2Spec");
+    EXPECT_EQ(m.MemorySize, 4096);
+    EXPECT_EQ(Text("Edit9"), "4096");
+    EXPECT_EQ(form->Display.DispStartCh, 0);
+    EXPECT_EQ(form->Display.DispEndCh, 4095);
+    EXPECT_EQ(Text("Label2"), "4095ch");
+    EXPECT_EQ(form->Display.CursorCh, 2048);
+    form->View.RequestRedraw(true);
+    EXPECT_EQ(form->Rois.Entries[0].GrossSum, 19 * 2 + 90);  // the window's high channel is not summed
+    // WK1 was never loaded: the size and view stay.
+    form->Click("Mem1Spec");
+    EXPECT_EQ(m.MemorySize, 4096);
+    EXPECT_EQ(form->Display.DispEndCh, 4095);
+}
+
+TEST_F(Memories, McaMemoryWithAnInstrumentTakesItsSizeFromTheStatusBeforeTheReadOut) {
+    OpenInstrument();
+    form->State.Memory.MemorySize = 4096;
+    t.status.SetI16(status::kMemorySize, 1024);
+    form->Click("Mem2Spec");
+    t.writes.clear();
+    form->Click("MCA1Spec");
+    std::vector<std::string> expected{"$R0;"};
+    for (int n = 1; n <= 8; ++n) expected.push_back("$R" + std::to_string(n) + ";");
+    EXPECT_EQ(t.writes, expected);
+    EXPECT_EQ(form->State.Memory.MemorySize, 1024);
+    EXPECT_EQ(Text("Edit9"), "1024");
+}
+
+TEST_F(Memories, EmptyHeadersKeepTheOperatorsRoisAndTimes) {
+    RoiEntry& roi = form->Rois.Entries[0];
+    roi.RoiLch = 90;
+    roi.RoiHch = 120;
+    roi.Color = 0x00FF00;
+    AcquisitionState& acq = form->State.Acq;
+    acq.LiveTime = 11;
+    acq.RealTime = 12;
+    acq.PresetTimeShown = 13;
+    for (const char* button : {"Mem1Spec", "MCA1Spec"}) {
+        form->Click(button);
+        EXPECT_EQ(roi.RoiLch, 90) << button;
+        EXPECT_EQ(roi.RoiHch, 120) << button;
+        EXPECT_EQ(roi.Color, 0x00FF00) << button;
+        EXPECT_EQ(acq.LiveTime, 11) << button;
+        EXPECT_EQ(acq.RealTime, 12) << button;
+        EXPECT_EQ(acq.PresetTimeShown, 13) << button;
+    }
+}
+
+TEST_F(Memories, RoiColoursComeBackFromTheirSixteenBitImages) {
+    // What the header keeps of a colour, and the colour that comes back.
+    struct Case {
+        std::int16_t stored;
+        Colour shown;
+    };
+    const Case cases[] = {
+        {0x0000, colours::kBlue},                       // the default blue; black comes back blue too
+        {static_cast<std::int16_t>(0xFF00), 0x00FF00},  // lime, not aqua
+        {-1, 0x00FFFF},                                 // yellow, not white
+        {0x00FF, 0x0000FF},                             // red
+        {static_cast<std::int16_t>(0x8080), 0x008080},  // olive, the first of olive's and gray's image
+        {0x1234, 0x1234},                               // no standard colour: as it stands
+    };
+    SpectrumHeader& h = form->State.Memory.WorkHeaders[0];
+    h.MemorySize = 1024;
+    h.RoiLch[1] = 5;
+    for (const Case& c : cases) {
+        h.RoiColor[0] = c.stored;
+        form->Click("MCA1Spec");
+        form->Click("Mem1Spec");
+        EXPECT_EQ(static_cast<Colour>(form->Rois.Entries[0].Color), c.shown) << c.stored;
+    }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@ namespace {
 
 class InfoFileTest : public FilesTest {};
 
-TEST_F(InfoFileTest, FirstRunWithTheDefaultNameOnlyAsksForTheName) {
+TEST_F(InfoFileTest, FirstRunWithTheDefaultNameAsksForTheNameAndWrites) {
     Choose(PathOf("run.ini"));
     form->Click("SaveAcqInf");
     ASSERT_EQ(host.fileDialogs.size(), 1u);
@@ -13,7 +13,8 @@ TEST_F(InfoFileTest, FirstRunWithTheDefaultNameOnlyAsksForTheName) {
     EXPECT_EQ(host.fileDialogs[0].DefaultExt, "ini");
     EXPECT_EQ(host.fileDialogs[0].Filter, "Mcainf(*.ini)|*.ini|allfile(*.*)|*.*");
     EXPECT_EQ(form->Files.AcqInfoFileName, PathOf("run.ini"));
-    EXPECT_TRUE(Entries().empty());
+    EXPECT_EQ(Entries(), std::vector<std::string>{"run.ini"});
+    EXPECT_EQ(ReadAll(dir / "run.ini").size(), kHeaderBytes);
 }
 
 TEST_F(InfoFileTest, ANamedRunAsksAgainAndWritesTheHeaderAlone) {
@@ -53,16 +54,19 @@ TEST_F(InfoFileTest, ANamedRunAsksAgainAndWritesTheHeaderAlone) {
     // The information file is no spectrum: loading it fails the size check.
     const std::int32_t ch3 = Memory().MainCounts[3];
     Load(PathOf("second.ini"));
-    EXPECT_EQ(Text("Edit9"), "0");
+    EXPECT_EQ(Text("Edit9"), "512");
+    EXPECT_EQ(Text("Edit1"), "File Read Error !");
     EXPECT_EQ(Memory().MainCounts[3], ch3);
 }
 
 TEST_F(InfoFileTest, CancelledDialogKeepsTheNameAndWritesNothing) {
-    form->Files.AcqInfoFileName = PathOf("kept.ini");
-    host.paths.push_back("");
-    form->Click("SaveAcqInf");
-    EXPECT_EQ(form->Files.AcqInfoFileName, PathOf("kept.ini"));
-    EXPECT_TRUE(Entries().empty());
+    for (const std::string& kept : {std::string("untitled.ini"), PathOf("kept.ini")}) {
+        form->Files.AcqInfoFileName = kept;
+        host.paths.push_back("");
+        form->Click("SaveAcqInf");
+        EXPECT_EQ(form->Files.AcqInfoFileName, kept);
+        EXPECT_TRUE(Entries().empty());
+    }
 }
 
 }  // namespace

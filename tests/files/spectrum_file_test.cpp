@@ -91,8 +91,8 @@ TEST_F(SpectrumFileTest, LoadAcceptsOnlyWholeBlocksMatchingTheDeclaredSize) {
 
         Load(PathOf("in.dat"));
 
-        EXPECT_EQ(Text("Edit9"), std::to_string(c.channelsRead));
         if (c.accepted) {
+            EXPECT_EQ(Text("Edit9"), std::to_string(c.channelsRead));
             EXPECT_EQ(m.MemorySize, c.channelsRead);
             EXPECT_EQ(m.CurrentHeader.Year, 2024);
             EXPECT_EQ(m.MainCounts[0], 1000);
@@ -101,12 +101,14 @@ TEST_F(SpectrumFileTest, LoadAcceptsOnlyWholeBlocksMatchingTheDeclaredSize) {
                 EXPECT_EQ(m.MainCounts[c.channelsRead], before[c.channelsRead]);
             }
         } else {
-            // A rejected file leaves the displayed spectrum as it was; the header falls back.
+            // A rejected file leaves the displayed spectrum whole, with its name, header and size.
             EXPECT_EQ(m.MemorySize, 2048);
             EXPECT_EQ(std::vector<std::int32_t>(m.MainCounts.begin(), m.MainCounts.end()), before);
-            EXPECT_EQ(HeaderBytes(m.CurrentHeader), HeaderBytes(m.LiveHeader));
+            EXPECT_EQ(m.CurrentHeader.Year, 2001);
+            EXPECT_EQ(Text("Edit9"), "1024");
+            EXPECT_EQ(Text("Edit1"), "File Read Error !");
         }
-        EXPECT_EQ(m.CurrentName, "in.dat");
+        EXPECT_EQ(m.CurrentName, c.accepted ? "in.dat" : "");
         }
 }
 
@@ -124,6 +126,25 @@ TEST_F(SpectrumFileTest, ShortOrForeignFilesAreRejectedWithoutTouchingTheSpectru
         EXPECT_EQ(m.MainCounts[5], ch5);
         EXPECT_EQ(m.MemorySize, 1024);
         EXPECT_EQ(HeaderBytes(m.CurrentHeader), HeaderBytes(m.LiveHeader));
+        EXPECT_EQ(Text("Edit1"), "File Read Error !");
+    }
+}
+
+TEST_F(SpectrumFileTest, RejectedFileAfterAGoodOneKeepsTheGoodOnesNameHeaderAndSize) {
+    SpectrumHeader good;
+    good.Year = 2026;
+    WriteAll(dir / "good.dat", MakeSpectrumFile(good, 2048, 2048));
+    WriteAll(dir / "notes.dat", std::vector<std::uint8_t>(700, 'x'));
+    Load(PathOf("good.dat"));
+    for (const char* rejected : {"notes.dat", "missing.dat"}) {
+        SCOPED_TRACE(rejected);
+        form->SetText("Edit1", "");
+        Load(PathOf(rejected));
+        EXPECT_EQ(Memory().CurrentName, "good.dat");
+        EXPECT_EQ(Memory().CurrentHeader.Year, 2026);
+        EXPECT_EQ(Memory().MainCounts[2047], 1000 + 2047);
+        EXPECT_EQ(Text("Edit9"), "2048");
+        EXPECT_EQ(Text("Edit1"), "File Read Error !");
     }
 }
 
@@ -153,7 +174,7 @@ TEST_F(SpectrumFileTest, LoadRestoresTheStateAndTheReadOuts) {
     EXPECT_EQ(a.PresetTimeShown, 5000);
     EXPECT_EQ(form->Rois.Entries[0].RoiLch, -2);
     EXPECT_EQ(form->Rois.Entries[15].RoiHch, 2047);
-    EXPECT_EQ(form->Rois.Entries[1].Color, static_cast<std::int32_t>(0xFFFFFF00u));
+    EXPECT_EQ(form->Rois.Entries[1].Color, 0x00FF00);  // the 16-bit image of lime comes back as lime
     EXPECT_EQ(Memory().MemorySize, 2048);
     EXPECT_EQ(Text("Edit9"), "2048");
     EXPECT_EQ(Text("Edit14"), "Fe-55 check");
@@ -285,7 +306,7 @@ TEST_F(SpectrumFileTest, LoadingFillsOnlyTheCheckedWorkMemory) {
     EXPECT_TRUE(m.WorkNames[2].empty());
 }
 
-TEST_F(SpectrumFileTest, CancelledOrUnreadableChoicesChangeNothingButTheName) {
+TEST_F(SpectrumFileTest, CancelledOrUnreadableChoicesChangeNothing) {
     SpectrumMemory& m = Memory();
     host.paths.push_back("");
     form->Click("Read1");
@@ -298,7 +319,7 @@ TEST_F(SpectrumFileTest, CancelledOrUnreadableChoicesChangeNothingButTheName) {
     Load(PathOf("missing.dat"));
     Load(dir.string());  // a directory cannot be read as a file
     EXPECT_EQ(Text("Edit9"), "unchanged");
-    EXPECT_EQ(m.CurrentName, dir.filename().string());
+    EXPECT_TRUE(m.CurrentName.empty());
 }
 
 TEST_F(SpectrumFileTest, NamesTakeThePartAfterEitherSeparatorAndUtf8PathsWork) {

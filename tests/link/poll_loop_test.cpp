@@ -67,7 +67,7 @@ TEST_F(PollLoopTest, StatusMemorySizeGovernsTheBlocksAndIsHeldToTheChannelMemory
         int blocks;
         std::int32_t memorySize;
     };
-    const Case cases[] = {{512, 4, 512}, {8192, 64, 8192}, {30000, 64, 8192}, {1000, 7, 1000}, {-128, 0, 0}};
+    const Case cases[] = {{512, 4, 512}, {8192, 64, 8192}, {30000, 64, 8192}, {1000, 7, 896}, {-128, 0, 0}};
     Start();
     for (const Case& c : cases) {
         Status(status::kMemorySize, c.size);
@@ -171,7 +171,7 @@ TEST_F(PollLoopTest, SilentInstrumentFailsEachPollWithinOneBound) {
     ASSERT_EQ(Acq().RealTime, 50);
     t.silent = true;
     t.status.SetI32(status::kRealTime, 900);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {  // a third failure in a row would end polling
         const auto before = clock.Elapsed();
         Tick();
         EXPECT_LE(clock.Elapsed() - before, kLinkTimeout + 1ms);
@@ -305,6 +305,94 @@ TEST(AcquisitionFigures, ConversionsTruncateAndSaturate) {
     EXPECT_EQ(TruncateToInt32(std::nan("")), 0);
     EXPECT_EQ(LiveTimeOf(1000, 4000000000u, std::numeric_limits<float>::infinity()),
               std::numeric_limits<std::int32_t>::min());
+}
+
+TEST_F(PollLoopTest, ThreeFailedStatusReadsInARowLoseTheLinkAndKeepTheSpectrum) {
+    Start();
+    t.channels[100] = 77;
+    Tick();
+    // Failures that a good read interrupts are hiccups.
+    t.silent = true;
+    for (int i = 0; i < 2; ++i) Tick();
+    t.silent = false;
+    Tick();
+    t.silent = true;
+    for (int i = 0; i < 2; ++i) Tick();
+    ASSERT_TRUE(TimerOn());
+    Tick();
+    EXPECT_FALSE(TimerOn());
+    EXPECT_EQ(Text("Edit1"), "MCA No Response !");
+    EXPECT_EQ(form->State.Memory.MainCounts[100], 77);
+    EXPECT_EQ(Acq().Acquiring, 0);
+    t.traffic.clear();
+    Tick();  // polling has ended
+    EXPECT_TRUE(t.traffic.empty());
+}
+
+TEST_F(PollLoopTest, OpenAfterALostLinkClosesTheOldHandleAndOpensAfresh) {
+    Start();
+    t.silent = true;
+    for (int i = 0; i < 3; ++i) Tick();
+    ASSERT_FALSE(TimerOn());
+    t.silent = false;
+    t.identity = "ZT-520";
+    t.traffic.clear();
+    form->Click("McaOpen");
+    EXPECT_EQ(t.closed, std::vector<DeviceHandle>{1});
+    EXPECT_EQ(All(), Strings{"$?;"});
+    EXPECT_EQ(Acq().DeviceCount, 1);
+    EXPECT_EQ(Acq().DeviceOpened, 1);
+    EXPECT_EQ(Text("Edit3"), "ZT-520");
+    // The link works again: a new start polls, and a second open does nothing.
+    form->Click("McaStart");
+    Tick();
+    EXPECT_TRUE(TimerOn());
+    t.traffic.clear();
+    form->Click("McaOpen");
+    EXPECT_TRUE(t.traffic.empty());
+    EXPECT_EQ(t.closed.size(), 1u);
+}
+
+TEST_F(PollLoopTest, ReadOutSumsOnlyTheChannelsOfWholeBlocks) {
+    Open();
+    form->State.Memory.MemorySize = 1000;
+    form->State.Memory.MainCounts[999] = 5000000;  // stale, past the 7 blocks read
+    t.channels[500] = 40;
+    EXPECT_TRUE(form->Acquisition.ReadSpectrum());
+    EXPECT_EQ(All(), BlockReads(1, 7));
+    EXPECT_EQ(form->State.Memory.PeakCount, 40);
+    EXPECT_EQ(form->State.Memory.CountsSoFar, 40u);
+}
+
+TEST_F(PollLoopTest, ScaleFromTheStatusRebuildsItsAxis) {
+    // The picture of the axis a scale needs: what the view draws for it on its own.
+    const auto axisDrawnFor = [&](bool log) {
+        log ? form->View.DrawLogAxis(true) : form->View.DrawLinearAxis(true);
+        return std::pair{form->Bitmaps.ScaleStrip, form->Bitmaps.PlotBackground};
+    };
+    const auto same = [](const Bitmap& a, const Bitmap& b) {
+        if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x)
+                if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+        return true;
+    };
+    Start();
+    const auto linear = axisDrawnFor(false);
+    const auto log = axisDrawnFor(true);
+    struct Case {
+        std::int16_t logField;
+        std::int16_t vfs;
+        bool logAxis;
+    };
+    for (const Case c : {Case{0, 5, false}, Case{1, 5, true}, Case{0, 3, false}}) {
+        Status(status::kLogScale, c.logField);
+        Status(status::kVfsIndex, c.vfs);
+        Tick();
+        const auto& want = c.logAxis ? log : linear;
+        EXPECT_TRUE(same(form->Bitmaps.ScaleStrip, want.first)) << c.logField << " " << c.vfs;
+        EXPECT_TRUE(same(form->Bitmaps.PlotBackground, want.second)) << c.logField << " " << c.vfs;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The PHA set-up dialog and its transfer by "SetUp" on the PHA page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "app/text_convert.h"
@@ -111,6 +112,29 @@ TEST_F(PhaSetupTest, OkWithAnInstrumentSendsTheSetUpAndReadsTheStatusBack) {
     EXPECT_EQ(form->Display.CursorCh, 77);
     EXPECT_EQ(Text("Edit8"), "MCA");
     EXPECT_TRUE((*form)["MCA1Spec"].Checked);
+}
+
+TEST_F(PhaSetupTest, OkWhileAWorkMemoryIsShownChecksMcaWithoutShowingItAgain) {
+    Open();
+    form->Click("Mem1Spec");
+    form->Rois.Entries[0].RoiLch = 100;
+    form->Rois.Entries[0].RoiHch = 200;
+    SetHeaderComment(form->State.Memory.CurrentHeader, "sample");
+    form->State.Acq.RealTime = 321;
+    t.traffic.clear();
+    Operator({{"PresetRT", "50"}}, "OkButton", 1, 0);
+    form->Click("Button10");
+    const Strings all = AllTo(1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), "$R0;"), 1);
+    EXPECT_EQ(all.back(), "$R0;");
+    EXPECT_EQ(Commands(), (Strings{"$M8;", "$P500;", "$D0;"}));
+    EXPECT_TRUE((*form)["MCA1Spec"].Checked);
+    EXPECT_FALSE((*form)["Mem1Spec"].Checked);
+    EXPECT_EQ(form->View.ShownMemory, 0);
+    EXPECT_EQ(form->Rois.Entries[0].RoiLch, 100);
+    EXPECT_EQ(form->Rois.Entries[0].RoiHch, 200);
+    EXPECT_EQ(form->State.Acq.RealTime, 321);
+    EXPECT_EQ(HeaderComment(form->State.Memory.CurrentHeader), "sample");
 }
 
 TEST_F(PhaSetupTest, TimeStopSendsModeZeroAndShowsThePresetTime) {

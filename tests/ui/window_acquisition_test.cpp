@@ -62,6 +62,21 @@ TEST(WindowAcquisition, PollTickReadsStatusAndEveryBlock) {
     EXPECT_EQ(w.Find<QLabel>("Label2")->text(), QStringLiteral("511ch"));
 }
 
+TEST(WindowAcquisition, PollIntervalRestartsWhenATickEnds) {
+    WindowFixture w;
+    w.Press("McaOpen");
+    w.transport->status.SetI16(status::kRunning, 1);
+    w.transport->statusTakes = std::chrono::milliseconds(250);  // a tick longer than the interval
+    w.Press("McaStart");
+    auto* timer = w.Find<QTimer>("Timer1");
+    QSignalSpy spy(timer, &QTimer::timeout);
+    ASSERT_TRUE(spy.wait(2000));
+    // The tick has run: the next one is a whole interval away, not due at once.
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_GT(timer->remainingTime(), timer->interval() / 2);
+    w.transport->statusTakes = std::chrono::milliseconds(0);
+}
+
 TEST(WindowAcquisition, PhaSetUpDialogSendsTheSetUp) {
     WindowFixture w;
     w.Press("McaOpen");

@@ -6,9 +6,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string_view>
+#include <thread>
 
 #include "support/recording_transport.h"
 #include "ui/app.h"
@@ -27,9 +30,15 @@ inline void AnswerNextDialog(std::function<void(QWidget* dialog)> answer) {
 class CountingTransport : public RecordingTransport {
 public:
     int lists = 0;
+    std::chrono::milliseconds statusTakes{0};  // how long the instrument takes over a status read
     bool ListDevices(std::vector<std::string>& out) override {
         ++lists;
         return RecordingTransport::ListDevices(out);
+    }
+    bool Write(DeviceHandle handle, const unsigned char* bytes, std::size_t count) override {
+        if (std::string_view(reinterpret_cast<const char*>(bytes), count) == "$R0;")
+            std::this_thread::sleep_for(statusTakes);
+        return RecordingTransport::Write(handle, bytes, count);
     }
 };
 
