@@ -78,10 +78,13 @@ void FilesPart::Write1Click() {
     if (result != SaveResult::Saved) form_.SetText(ctl::Edit1, kWriteError);
 }
 
-void FilesPart::Read1Click() {
+void FilesPart::Read1Click(std::string_view title, const std::string& initialDir) {
     const FileFormat& format = SpectrumFileFormat();
     std::string path;
-    if (!form_.Host().AskOpenFile(DialogOptions(format.Open), path)) return;
+    FileDialogOptions dialog = DialogOptions(format.Open);
+    if (!title.empty()) dialog.Title = title;
+    dialog.InitialDir = initialDir;
+    if (!form_.Host().AskOpenFile(dialog, path)) return;
     SpectrumMemory& m = state_.Memory;
     SetName(m.CurrentName, FileNamePart(path));
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "analysis/energy_calibration.h"
 #include "app/app_state.h"
@@ -26,7 +27,8 @@ public:
     std::string CommentBox = "Comment";
 
     void Write1Click();
-    void Read1Click();
+    // A dialog of its own title and folder reads the same way ("Recover...").
+    void Read1Click(std::string_view title = {}, const std::string& initialDir = {});
     void Write2Click();
     void SaveAcqInfClick();
     void FileSaveAs1BeforeExecute(FileDialogOptions& dialog);

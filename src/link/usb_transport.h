@@ -33,5 +33,7 @@ public:
     virtual bool Close(DeviceHandle handle) = 0;
     // The simulated instrument's controls; a real transport has none.
     virtual SimulationControl* Simulation() { return nullptr; }
+    // What the operator should see: model and serial, or "Simulated: gamma"; empty when unknown.
+    virtual std::string Describe() const { return {}; }
 };
 }  // namespace ztmca

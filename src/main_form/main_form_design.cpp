@@ -24,6 +24,7 @@ void MainForm::BuildDesign() {
     Add(K::MenuItem, "Write2", "File1", "&Write2", 0, 0, 0, 0);
     Add(K::MenuItem, "Import1", "File1", "&Import...", 0, 0, 0, 0);
     Add(K::MenuItem, "Export1", "File1", "&Export...", 0, 0, 0, 0);
+    Add(K::MenuItem, "Recover1", "File1", "&Recover...", 0, 0, 0, 0);
     Add(K::MenuItem, "SetupPrint", "File1", "&SetUp Print", 0, 0, 0, 0);
     Add(K::Separator, "N1", "File1", "-", 0, 0, 0, 0);
     Add(K::MenuItem, "Exit1", "File1", "&Exit", 0, 0, 0, 0);

@@ -105,6 +105,8 @@ std::string SimulatedTransport::CurrentSource() const {
     return std::string(SimulatedSourceNames()[static_cast<std::size_t>(devices_.front()->Instrument->Source())]);
 }
 
+std::string SimulatedTransport::Describe() const { return "Simulated: " + CurrentSource(); }
+
 bool SimulatedTransport::ChooseSource(const std::string& name) {
     const auto kind = FindSource(name);
     if (!kind) return false;

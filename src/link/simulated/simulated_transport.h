@@ -44,6 +44,7 @@ public:
     std::vector<std::string> SourceNames() const override;
     std::string CurrentSource() const override;
     bool ChooseSource(const std::string& name) override;
+    std::string Describe() const override;
 
 private:
     struct Device {
