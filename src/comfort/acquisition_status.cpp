@@ -46,6 +46,8 @@ void AcquisitionStatus::AfterEvent(std::string_view name, const AppState& state,
         state_ = RunState::NotResponding;
     } else if (acquiring) {
         state_ = RunState::Acquiring;
+    } else if (state_ == RunState::NotResponding) {
+        state_ = RunState::Idle;  // the instrument answers again
     } else if (wasAcquiring_ || state_ == RunState::Acquiring) {
         if (IsStopButton(name))
             state_ = RunState::Stopped;

@@ -29,14 +29,19 @@ LoadScratch& Scratch() {
     return scratch;
 }
 
-SaveResult Save(const FileFormat& format, const SpectrumSnapshot& snapshot, const std::string& path) {
+}  // namespace
+
+SaveResult FilesPart::Save(const FileFormat& format, const SpectrumSnapshot& snapshot, const std::string& path) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!format.Encode(snapshot, bytes, error)) return SaveResult::WriteFailed;
-    return SaveFileAtomically(PathFromUtf8(path), bytes);
+    const SaveResult result = SaveFileAtomically(PathFromUtf8(path), bytes);
+    if (result == SaveResult::Saved) {
+        LastSaved = path;
+        ++SaveCount;
+    }
+    return result;
 }
-
-}  // namespace
 
 FilesPart::FilesPart(Form& form, AppState& state, ViewPart& view, const EnergyCalibration& calibration,
                      const RoiTable& rois, const std::string& instrument)

@@ -38,8 +38,11 @@ void OperatorComforts::AfterEvent(std::string_view name, Event event) {
         describeDue_ = false;
     }
     if (name == ctl::McaOpen.Name) describeDue_ = true;
-    if (name == ctl::Write1.Name && event == Event::Click && form_[ctl::Edit1].Text != "File Write Error !")
-        Status.NoteFile(form_.Acquisition.State.Memory.CurrentName);
+    // A save names its file; its errors are the status line's.
+    if (form_.Files.SaveCount != savesSeen_) {
+        savesSeen_ = form_.Files.SaveCount;
+        Status.NoteFile(form_.Files.LastSaved);
+    }
 
     const bool acquiring = form_.Acquisition.State.Acq.Acquiring == 1;
     const auto now = form_.Acquisition.Link.Clock().Now();
@@ -54,10 +57,13 @@ void OperatorComforts::AfterEvent(std::string_view name, Event event) {
     }
     wasAcquiring_ = acquiring;
     Status.AfterEvent(name, form_.Acquisition.State, form_[ctl::Edit1].Text);
-    if (!tick && pruneDue_) {
-        Recovery.Prune();
-        pruneDue_ = false;
-    }
+    if (!tick) PruneIfDue();
+}
+
+void OperatorComforts::PruneIfDue() {
+    if (!pruneDue_) return;
+    Recovery.Prune();
+    pruneDue_ = false;
 }
 
 void OperatorComforts::WriteCopy() {

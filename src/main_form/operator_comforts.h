@@ -26,6 +26,10 @@ public:
 
     void BeforeEvent(std::string_view name, Event event);
     void AfterEvent(std::string_view name, Event event);
+    // Pruning the recovery folder is left for after the poll tick: any other event does it, and
+    // the window calls this once the tick is over.
+    bool PruneDue() const { return pruneDue_; }
+    void PruneIfDue();
     // "File → Recover...": the read dialog, opened in the recovery folder.
     void Recover1Click();
     // The arrow keys move the cursor as the wheel does (ten channels with shift); Home and End
@@ -40,6 +44,7 @@ private:
     bool wasAcquiring_ = false;
     bool pruneDue_ = false;
     bool describeDue_ = true;
+    unsigned savesSeen_ = 0;
     std::chrono::steady_clock::time_point lastCopy_{};
 };
 

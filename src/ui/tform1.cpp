@@ -73,7 +73,12 @@ TForm1::TForm1(std::unique_ptr<UsbTransport> transport, QWidget* parent)
     view_->Dispatch([this] { form_->Resize(WindowState::Normal); });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The view goes before the form: a text box that loses the focus while the widgets are torn
+    // down must not reach a form that is gone.
+    QApplication::instance()->removeEventFilter(this);
+    delete view_;
+}
 
 QSize TForm1::DesignSize() const {
     return QSize(form_->ClientWidth,
@@ -108,6 +113,7 @@ void TForm1::ShowStatus() {
     show(statusState_, texts.State);
     show(statusProgress_, texts.Progress);
     show(statusFile_, texts.File);
+    if (form_->Comforts.PruneDue()) QTimer::singleShot(0, this, [this] { form_->Comforts.PruneIfDue(); });
 }
 
 bool TForm1::CursorKeyPressed(const QKeyEvent* event) {

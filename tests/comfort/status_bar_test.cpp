@@ -42,12 +42,24 @@ TEST_F(ComfortTest, StopSaysStoppedAndALostInstrumentSaysSo) {
     form->SetText("Edit1", kNoResponseText);
     form->Click("MCA1Spec");
     EXPECT_EQ(Status().State, "Instrument not responding");
+    form->SetText("Edit1", "");
+    form->Click("MCA1Spec");
+    EXPECT_EQ(Status().State, "Idle");
 }
 
 TEST_F(ComfortTest, ASaveNamesTheFileWritten) {
     host.paths.push_back((state.root / "run7.dat").string());
     form->Click("Write1");
-    EXPECT_EQ(Status().File, "run7.dat");
+    EXPECT_EQ(Status().File, (state.root / "run7.dat").string());
+    // A cancelled save and a failed one name nothing new.
+    host.paths.push_back("");
+    form->Click("Write1");
+    host.paths.push_back((state.root / "missing" / "run8.txt").string());
+    form->Click("Write2");
+    EXPECT_EQ(Status().File, (state.root / "run7.dat").string());
+    host.paths.push_back((state.root / "run9.txt").string());
+    form->Click("Write2");
+    EXPECT_EQ(Status().File, (state.root / "run9.txt").string());
 }
 
 }  // namespace

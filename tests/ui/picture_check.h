@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -39,12 +39,35 @@ inline int TextRoom(QWidget* w) {
     return w->width();
 }
 
+// Where the style draws a group box's title, in the box's coordinates.
+inline QRect GroupTitleRect(QGroupBox* g) {
+    QStyleOptionGroupBox option;
+    option.initFrom(g);
+    option.text = g->title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    option.textAlignment = g->alignment();
+    return g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
+}
+
 // The text boxes of every visible control under root.
 inline std::vector<TextBox> TextBoxes(QWidget* root) {
     std::vector<TextBox> out;
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(root) || w->objectName().isEmpty()) continue;
         QString text;
+        if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            const QString title = ShownText(group->title());
+            if (title.isEmpty()) continue;
+            const QRect r = GroupTitleRect(group);
+            // The text itself, centred in the style's title area.
+            const QFontMetrics fm = group->fontMetrics();
+            const int width = std::min(fm.horizontalAdvance(title), r.width());
+            const int height = std::min(fm.height(), r.height());
+            const QPoint at(r.left(), r.top() + (r.height() - height) / 2);
+            out.push_back({w, title, QRect(w->mapTo(root, at), QSize(width, height))});
+            continue;
+        }
         if (auto* label = qobject_cast<QLabel*>(w); label && label->pixmap().isNull()) text = label->text();
         else if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
         else if (auto* edit = qobject_cast<QLineEdit*>(w)) text = edit->text();
@@ -71,9 +94,11 @@ inline std::vector<std::string> PictureFaults(QWidget* root) {
     for (const TextBox& b : boxes) {
         const QFontMetrics fm = b.widget->fontMetrics();
         const int need = fm.horizontalAdvance(b.text);
-        if (need > TextRoom(b.widget) || fm.height() > b.widget->height() + 2)
+        auto* group = qobject_cast<QGroupBox*>(b.widget);
+        const int room = group ? b.widget->width() - 2 * GroupTitleRect(group).left() : TextRoom(b.widget);
+        if (need > room || fm.height() > b.widget->height() + 2)
             faults.push_back(b.widget->objectName().toStdString() + " cuts \"" + b.text.toStdString() + "\" (" +
-                             std::to_string(need) + " px in " + std::to_string(TextRoom(b.widget)) + ")");
+                             std::to_string(need) + " px in " + std::to_string(room) + ")");
     }
     for (std::size_t i = 0; i < boxes.size(); ++i)
         for (std::size_t j = i + 1; j < boxes.size(); ++j)

@@ -100,7 +100,7 @@ TEST(WindowComfort, TheReadDialogStartsInTheFolderUsedLastTimeAlsoAfterARestart)
             auto* files = qobject_cast<QFileDialog*>(dialog);
             files->setDirectory(spectra.path());
             files->selectFile(file);
-            files->accept();
+            QMetaObject::invokeMethod(files, "accept");
         });
         w.Find<QAction>("Read1")->trigger();
     }
