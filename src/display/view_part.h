@@ -54,6 +54,8 @@ public:
     void PaintBox1MouseDown(MouseButton button, int x, int y);
     void FormMouseWheelDown();
     void FormMouseWheelUp();
+    // The wheel's move by any number of channels (the cursor keys), with its command and read-outs.
+    void MoveCursorBy(int delta);
     void ShowWorkMemory(int k);
     void ShowMcaMemory();
     void OverLapONClick();
@@ -105,7 +107,6 @@ private:
     void ShowNewRange();
     void TakeRangeFromInstrument();
     void ChangeRange(bool expand);
-    void MoveCursorBy(int delta);
     void ApplyScheme(Colour back);
 
     Form& form_;

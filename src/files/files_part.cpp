@@ -30,14 +30,19 @@ LoadScratch& Scratch() {
     return scratch;
 }
 
-SaveResult Save(const FileFormat& format, const SpectrumSnapshot& snapshot, const std::string& path) {
+}  // namespace
+
+SaveResult FilesPart::Save(const FileFormat& format, const SpectrumSnapshot& snapshot, const std::string& path) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!format.Encode(snapshot, bytes, error)) return SaveResult::WriteFailed;
-    return SaveFileAtomically(PathFromUtf8(path), bytes);
+    const SaveResult result = SaveFileAtomically(PathFromUtf8(path), bytes);
+    if (result == SaveResult::Saved) {
+        LastSaved = path;
+        ++SaveCount;
+    }
+    return result;
 }
-
-}  // namespace
 
 FilesPart::FilesPart(Form& form, AppState& state, ViewPart& view, const EnergyCalibration& calibration,
                      const RoiTable& rois, const std::string& instrument)
@@ -79,10 +84,13 @@ void FilesPart::Write1Click() {
     if (result != SaveResult::Saved) form_.SetText(ctl::Edit1, kWriteError);
 }
 
-void FilesPart::Read1Click() {
+void FilesPart::Read1Click(std::string_view title, const std::string& initialDir) {
     const FileFormat& format = SpectrumFileFormat();
     std::string path;
-    if (!form_.Host().AskOpenFile(DialogOptions(format.Open), path)) return;
+    FileDialogOptions dialog = DialogOptions(format.Open);
+    if (!title.empty()) dialog.Title = title;
+    dialog.InitialDir = initialDir;
+    if (!form_.Host().AskOpenFile(dialog, path)) return;
     // A file that cannot be read or is not a spectrum leaves the displayed spectrum whole: its
     // counts, name, header and size.
     LoadScratch& scratch = Scratch();

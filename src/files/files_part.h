@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "analysis/energy_calibration.h"
 #include "app/app_state.h"
 #include "app/form.h"
 #include "app/spectrum_snapshot.h"
 #include "display/view_part.h"
+#include "files/atomic_file.h"
 #include "files/file_format.h"
 #include "roi/roi_table.h"
 
@@ -24,9 +26,13 @@ public:
     std::string AcqInfoFileName = "untitled.ini";
     // The comment box's text: what the spectrum file stores as its comment.
     std::string CommentBox = "Comment";
+    // The file the last successful save wrote, and how many saves succeeded (for the status bar).
+    std::string LastSaved;
+    unsigned SaveCount = 0;
 
     void Write1Click();
-    void Read1Click();
+    // A dialog of its own title and folder reads the same way ("Recover...").
+    void Read1Click(std::string_view title = {}, const std::string& initialDir = {});
     void Write2Click();
     void SaveAcqInfClick();
     void FileSaveAs1BeforeExecute(FileDialogOptions& dialog);
@@ -40,6 +46,7 @@ public:
 
 private:
     bool RunFileSaveAs1();
+    SaveResult Save(const FileFormat& format, const SpectrumSnapshot& snapshot, const std::string& path);
 
     Form& form_;
     AppState& state_;

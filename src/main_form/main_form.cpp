@@ -50,6 +50,7 @@ const Bitmap* MainForm::Canvas(std::string_view paintBox) const {
 
 void MainForm::Fire(std::string_view name, Event event, const EventArgs& args) {
     const LinkRun run(Link);
+    const ComfortRun comforts(Comforts, name, event);
     Form::Fire(name, event, args);
 }
 
@@ -136,6 +137,7 @@ void MainForm::BindHandlers() {
     On(ctl::Edit14, Event::Change, [this] { Files.Edit14Change(); });
     On(ctl::Write1, Event::Click, [this] { Files.Write1Click(); });
     On(ctl::Read1, Event::Click, [this] { Files.Read1Click(); });
+    On(ctl::Recover1, Event::Click, [this] { Comforts.Recover1Click(); });
     On(ctl::Write2, Event::Click, [this] { Files.Write2Click(); });
     On(ctl::SaveAcqInf, Event::Click, [this] { Files.SaveAcqInfClick(); });
     On(ctl::AddStd, Event::Click, [this] { Quant.AddStdClick(); });

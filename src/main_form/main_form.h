@@ -10,6 +10,7 @@
 #include "files/files_part.h"
 #include "formats/exchange_part.h"
 #include "link/acquisition_part.h"
+#include "main_form/operator_comforts.h"
 #include "print/print_part.h"
 #include "quant/quant_part.h"
 #include "roi/roi_part.h"
@@ -36,6 +37,9 @@ public:
         Host(), [this] { return Files.Snapshot(); },
         [this](const DecodedSpectrum& decoded, const std::string& name) { TakeImportedSpectrum(decoded, name); },
         [this](std::string_view text) { SetText(ctl::Edit1, text); }};
+
+    // The status bar and the recovery copies, around every event.
+    OperatorComforts Comforts{*this};
 
     // Views of the parts' records, so tests and the window read them by their design names.
     AppState& State;

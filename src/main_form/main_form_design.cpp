@@ -24,6 +24,7 @@ void MainForm::BuildDesign() {
     Add(K::MenuItem, "Write2", "File1", "&Write2", 0, 0, 0, 0);
     Add(K::MenuItem, "Import1", "File1", "&Import...", 0, 0, 0, 0);
     Add(K::MenuItem, "Export1", "File1", "&Export...", 0, 0, 0, 0);
+    Add(K::MenuItem, "Recover1", "File1", "&Recover...", 0, 0, 0, 0);
     Add(K::MenuItem, "SetupPrint", "File1", "&SetUp Print", 0, 0, 0, 0);
     Add(K::Separator, "N1", "File1", "-", 0, 0, 0, 0);
     Add(K::MenuItem, "Exit1", "File1", "&Exit", 0, 0, 0, 0);
@@ -137,7 +138,8 @@ void MainForm::BuildDesign() {
     Add(K::Button, "VfsOfset", "Panel1", "VFS Ofset", 116, 30, 56, 24);
     Add(K::Button, "Expand", "Panel1", "<exp>", 4, 56, 54, 24);
     Add(K::Button, "Compres", "Panel1", "> cmp <", 60, 56, 54, 24);
-    Add(K::Button, "SnapPeak", "Panel1", "Snap Peak", 116, 56, 56, 24);
+    // Two pixels wider than drawn, into the free edge of the panel, so the caption clears its frame.
+    Add(K::Button, "SnapPeak", "Panel1", "Snap Peak", 116, 56, 58, 24);
     Add(K::Button, "VfsOfsetUp", "Panel1", " \u25B3", 4, 82, 26, 24);
     Add(K::Button, "VfsOfsetDn", "Panel1", "\u25BD", 32, 82, 26, 24);
     Add(K::Button, "OverLapON", "Panel1", "OverLapON", 60, 82, 112, 24);

@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "comfort/tool_tips.h"
+
 namespace ztmca {
 namespace {
 
@@ -203,6 +205,20 @@ void FormView::Build(const Control& c, QWidget* parentWidget) {
     }
     if (!made) return;
     made->setObjectName(objectName);
+    const std::string_view tip = ToolTipFor(form_.ClassName(), name);
+    const QString tipText = QString::fromUtf8(tip.data(), static_cast<qsizetype>(tip.size()));
+    if (auto* action = qobject_cast<QAction*>(made)) action->setToolTip(tipText);
+    if (auto* menu = qobject_cast<QMenu*>(made)) {
+        menu->setToolTipsVisible(true);
+        menu->menuAction()->setToolTip(tipText);
+    }
+    if (auto* w = qobject_cast<QWidget*>(made)) w->setToolTip(tipText);
+    if (c.Kind == ControlKind::TabSheet)
+        if (auto* tabs = qobject_cast<QTabWidget*>(Widget(c.Parent))) tabs->setTabToolTip(tabs->indexOf(static_cast<QWidget*>(made)), tipText);
+    // A click leaves the keyboard focus where it was (Tab still reaches the control), so the
+    // arrow keys keep moving the cursor after a button or a radio button was clicked.
+    if (auto* button = qobject_cast<QAbstractButton*>(made)) button->setFocusPolicy(Qt::TabFocus);
+    for (QAbstractButton* radio : made->findChildren<QAbstractButton*>()) radio->setFocusPolicy(Qt::TabFocus);
     widgets_[name] = made;
     if (auto* w = qobject_cast<QWidget*>(made); w && c.Kind != ControlKind::TabSheet) w->show();
 }
@@ -242,6 +258,7 @@ void FormView::Sync() {
     for (const Control& c : form_.Controls())
         if (c.SlideRight > 0) SlideClear(c);
     syncing_ = false;
+    emit Synced();
 }
 
 void FormView::SyncControl(const Control& c) {

@@ -37,6 +37,8 @@ public:
 signals:
     // A handler set the form's modal result.
     void ResultSet();
+    // The widgets show the form's state again.
+    void Synced();
 
 private:
     void Build(const Control& c, QWidget* parentWidget);

@@ -10,8 +10,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSettings>
 
 #include "app/utf8_text.h"
+#include "comfort/folder_kind.h"
 #include "ui/form_dialog.h"
 #include "ui/qt_print_job.h"
 
@@ -104,15 +106,24 @@ QString QtNameFilters(const std::string& filter) {
 
 namespace {
 
+// Each kind of file keeps the folder it was last saved to or read from, between runs too.
+QString FolderKey(std::string_view kind) {
+    return QStringLiteral("Folders/") + QString::fromLatin1(kind.data(), static_cast<qsizetype>(kind.size()));
+}
+
 bool AskFile(QWidget* parent, const FileDialogOptions& options, std::string& path, bool save) {
-    QFileDialog dialog(parent, QString::fromStdString(options.Title), QString::fromStdString(options.InitialDir),
-                       QtNameFilters(options.Filter));
+    const std::string_view kind = FolderKindOf(options);
+    QString start = QString::fromStdString(options.InitialDir);
+    QSettings settings(QStringLiteral("ztmca"), QStringLiteral("ztmca"));
+    if (start.isEmpty() && !kind.empty()) start = settings.value(FolderKey(kind)).toString();
+    QFileDialog dialog(parent, QString::fromStdString(options.Title), start, QtNameFilters(options.Filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QString::fromStdString(options.DefaultExt));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     path = dialog.selectedFiles().first().toStdString();
+    if (!kind.empty()) settings.setValue(FolderKey(kind), QFileInfo(dialog.selectedFiles().first()).absolutePath());
     if (options.ChosenFilter)
         *options.ChosenFilter = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
     return true;

@@ -1,13 +1,22 @@
 #include "ui/tform1.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindowStateChangeEvent>
+#include <utility>
 
 #include "ui/simulation_menu.h"
 #include "ui/window_font.h"
@@ -37,9 +46,21 @@ TForm1::TForm1(std::unique_ptr<UsbTransport> transport, QWidget* parent)
     view_ = new FormView(*form_, host_, client_, menuBar());
     ApplyWindowFont(*client_);
     AddSimulationMenu(*menuBar(), *transport_);
+    BuildStatusBar();
+    const std::pair<const char*, QKeySequence> shortcuts[] = {
+        {"Read1", QKeySequence::Open}, {"Write1", QKeySequence::Save}, {"Exit1", QKeySequence::Quit}};
+    for (const auto& [name, keys] : shortcuts)
+        if (auto* action = qobject_cast<QAction*>(view_->Widget(name))) action->setShortcut(keys);
+    // "PlotLpt" sits on a page that may not be shown; its key works whichever page is.
+    auto* plot = new QShortcut(QKeySequence::Print, this);
+    plot->setObjectName(QStringLiteral("PlotLptShortcut"));
+    connect(plot, &QShortcut::activated, this, [this] {
+        const Control& c = form_->operator[](ctl::PlotLpt);
+        if (c.Enabled) view_->Dispatch([this] { form_->Click(ctl::PlotLpt); });
+    });
     client_->setMinimumSize(form_->ClientWidth, form_->ClientHeight);
     setWindowTitle(QString::fromStdString(form_->Caption));
-    setMaximumSize(form_->MaxWidth, form_->MaxHeight);
+    setMaximumSize(form_->MaxWidth, form_->MaxHeight + statusBar()->sizeHint().height());
     resize(DesignSize());
     if (const QScreen* screen = QApplication::primaryScreen()) {
         QRect frame(QPoint(0, 0), DesignSize());
@@ -51,10 +72,68 @@ TForm1::TForm1(std::unique_ptr<UsbTransport> transport, QWidget* parent)
     view_->Dispatch([this] { form_->Resize(WindowState::Normal); });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The view goes before the form: a text box that loses the focus while the widgets are torn
+    // down must not reach a form that is gone.
+    QApplication::instance()->removeEventFilter(this);
+    delete view_;
+}
 
 QSize TForm1::DesignSize() const {
-    return QSize(form_->ClientWidth, form_->ClientHeight + menuBar()->sizeHint().height());
+    return QSize(form_->ClientWidth,
+                 form_->ClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+}
+
+void TForm1::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(false);
+    const auto add = [bar](const char* name, int stretch) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QString::fromLatin1(name));
+        bar->addWidget(label, stretch);
+        return label;
+    };
+    statusInstrument_ = add("StatusInstrument", 0);
+    statusState_ = add("StatusState", 0);
+    statusProgress_ = add("StatusProgress", 1);
+    statusFile_ = add("StatusFile", 1);
+    connect(view_, &FormView::Synced, this, &TForm1::ShowStatus);
+    ShowStatus();
+}
+
+void TForm1::ShowStatus() {
+    const StatusTexts& texts = form_->Comforts.Status.Texts();
+    const auto show = [](QLabel* label, const std::string& text) {
+        const QString q = QString::fromStdString(text);
+        if (label->text() != q) label->setText(q);
+    };
+    show(statusInstrument_, texts.Instrument);
+    show(statusState_, texts.State);
+    show(statusProgress_, texts.Progress);
+    show(statusFile_, texts.File);
+    if (form_->Comforts.PruneDue()) QTimer::singleShot(0, this, [this] { form_->Comforts.PruneIfDue(); });
+}
+
+bool TForm1::CursorKeyPressed(const QKeyEvent* event) {
+    // Text boxes and lists keep their own arrow keys.
+    const QWidget* focus = QApplication::focusWidget();
+    if (qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QComboBox*>(focus) ||
+        qobject_cast<const QAbstractItemView*>(focus))
+        return false;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier && mods != Qt::ShiftModifier) return false;
+    CursorKey key;
+    switch (event->key()) {
+        case Qt::Key_Left: key = CursorKey::Left; break;
+        case Qt::Key_Right: key = CursorKey::Right; break;
+        case Qt::Key_Home: key = CursorKey::Home; break;
+        case Qt::Key_End: key = CursorKey::End; break;
+        default: return false;
+    }
+    const bool shift = mods == Qt::ShiftModifier;
+    view_->Dispatch([&] { form_->Comforts.CursorKeyDown(key, shift); });
+    return true;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -103,6 +182,9 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this && CursorKeyPressed(static_cast<QKeyEvent*>(event)))
+        return true;
     // The form's wheel events take the wheel over any of its controls, the plot included; the
     // toolkit would hand a wheel sent to a control to that control alone.
     if (event->type() != QEvent::Wheel || !watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this)

@@ -8,6 +8,9 @@
 #include "ui/form_view.h"
 #include "ui/qt_form_host.h"
 
+class QKeyEvent;
+class QLabel;
+
 namespace ztmca {
 
 class TForm1 : public QMainWindow {
@@ -29,12 +32,19 @@ protected:
 private:
     QSize DesignSize() const;
     void UpdateAnchors();
+    void BuildStatusBar();
+    void ShowStatus();
+    bool CursorKeyPressed(const QKeyEvent* event);
 
     std::unique_ptr<UsbTransport> transport_;
     QtFormHost host_;
     std::unique_ptr<MainForm> form_;
     QWidget* client_;
     FormView* view_;
+    QLabel* statusInstrument_ = nullptr;
+    QLabel* statusState_ = nullptr;
+    QLabel* statusProgress_ = nullptr;
+    QLabel* statusFile_ = nullptr;
 };
 
 }  // namespace ztmca

@@ -1,0 +1,55 @@
+#include "files/new_file_write.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <limits.h>
+
+namespace ztmca {
+namespace {
+
+bool WriteAllAndSync(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return ::fsync(fd) == 0;
+}
+
+}  // namespace
+
+bool WriteNewFileAtomically(const char* folder, const char* name, std::span<const std::uint8_t> bytes) {
+    char target[PATH_MAX];
+    if (std::snprintf(target, sizeof target, "%s/%s", folder, name) >= static_cast<int>(sizeof target)) return false;
+
+    const int unnamed = ::open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (unnamed >= 0) {
+        char procPath[64];
+        std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", unnamed);
+        // linkat never replaces: an existing name makes it fail, so no copy overwrites another.
+        const bool ok = WriteAllAndSync(unnamed, bytes) &&
+                        ::linkat(AT_FDCWD, procPath, AT_FDCWD, target, AT_SYMLINK_FOLLOW) == 0;
+        ::close(unnamed);
+        if (ok) return true;
+        if (errno == EEXIST) return false;
+    }
+    // No unnamed files here: a temporary name, then a link to the final one and the temporary
+    // removed, which again never replaces a file.
+    char temp[PATH_MAX];
+    if (std::snprintf(temp, sizeof temp, "%s/.%s.partial", folder, name) >= static_cast<int>(sizeof temp)) return false;
+    const int fd = ::open(temp, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = WriteAllAndSync(fd, bytes);
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::link(temp, target) == 0;
+    ::unlink(temp);
+    return ok;
+}
+
+}  // namespace ztmca
