@@ -32,8 +32,12 @@ void ExchangePart::ExportClick() {
         status_("Export " + name + ": " + error);
         return;
     }
-    if (SaveFileAtomically(PathFromUtf8(path), bytes) != SaveResult::Saved)
+    if (SaveFileAtomically(PathFromUtf8(path), bytes) != SaveResult::Saved) {
         status_("Export " + name + ": the file could not be written");
+        return;
+    }
+    lastWritten_ = path;
+    ++writeCount_;
 }
 
 void ExchangePart::ImportClick() {

@@ -26,11 +26,17 @@ public:
     // nothing but the status line; what had to change in taking it in is said there too.
     void ImportClick();
 
+    // The last file an export wrote, and how many it has written.
+    const std::string& LastWritten() const { return lastWritten_; }
+    unsigned WriteCount() const { return writeCount_; }
+
 private:
     FormHost& host_;
     SnapshotSource displayed_;
     SpectrumSink takeIn_;
     StatusLine status_;
+    std::string lastWritten_;
+    unsigned writeCount_ = 0;
 };
 
 }  // namespace ztmca

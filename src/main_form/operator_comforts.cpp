@@ -32,16 +32,17 @@ void OperatorComforts::BeforeEvent(std::string_view name, Event event) {
 void OperatorComforts::AfterEvent(std::string_view name, Event event) {
     if (--depth_ != 0) return;
     const bool tick = name == ctl::Timer1.Name && event == Event::Timer;
-    // Asking the transport builds a text: done outside the poll tick.
-    if (!tick && describeDue_) {
-        Status.SetInstrument(form_.Acquisition.Link.Transport().Describe());
-        describeDue_ = false;
-    }
-    if (name == ctl::McaOpen.Name) describeDue_ = true;
+    // Asking the transport builds a text: done outside the poll tick, after any other event, so
+    // a source chosen for the simulated instrument shows with the next action.
+    if (!tick) Status.SetInstrument(form_.Acquisition.Link.Transport().Describe());
     // A save names its file; its errors are the status line's.
     if (form_.Files.SaveCount != savesSeen_) {
         savesSeen_ = form_.Files.SaveCount;
         Status.NoteFile(form_.Files.LastSaved);
+    }
+    if (form_.Exchange.WriteCount() != exportsSeen_) {
+        exportsSeen_ = form_.Exchange.WriteCount();
+        Status.NoteFile(form_.Exchange.LastWritten());
     }
 
     const bool acquiring = form_.Acquisition.State.Acq.Acquiring == 1;

@@ -43,8 +43,8 @@ private:
     int depth_ = 0;
     bool wasAcquiring_ = false;
     bool pruneDue_ = false;
-    bool describeDue_ = true;
     unsigned savesSeen_ = 0;
+    unsigned exportsSeen_ = 0;
     std::chrono::steady_clock::time_point lastCopy_{};
 };
 

@@ -60,6 +60,10 @@ TEST_F(ComfortTest, ASaveNamesTheFileWritten) {
     host.paths.push_back((state.root / "run9.txt").string());
     form->Click("Write2");
     EXPECT_EQ(Status().File, (state.root / "run9.txt").string());
+    // An export is a file written too.
+    host.paths.push_back((state.root / "run9.csv").string());
+    form->Click("Export1");
+    EXPECT_EQ(Status().File, (state.root / "run9.csv").string());
 }
 
 }  // namespace
