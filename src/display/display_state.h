@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include "graphics/bitmap.h"
+#include "graphics/plot_columns.h"
 #include "link/protocol.h"
 
 namespace ztmca {
 
-constexpr int kPlotArrayLength = 4096;  // column arrays and captured overlay traces
 constexpr int kFullScaleEntries = 23;   // index 0 and 1..22
 constexpr int kMaxVfsIndex = protocol::kMaxFullScaleIndex;
 
@@ -42,22 +42,7 @@ struct DisplayState {
     std::int32_t AxisStripY = 300;
 };
 
-// Per-column and per-channel y values of the last full redraw. The per-channel arrays cover the
-// whole 8192-channel memory so the dot trace of an MCS memory never runs past them.
-struct PlotArrays {
-    std::array<std::int32_t, kPlotArrayLength> ColumnTop{};
-    std::array<std::int32_t, kPlotArrayLength> ColumnBottom{};
-    std::array<std::int32_t, 8192> ChannelYLog{};
-    std::array<std::int32_t, 8192> ChannelYLin{};
-};
 
-// Geometry of the last full redraw, read by the ROI marks and the cursor marker.
-struct PlotGeometry {
-    int W = 512;
-    int H = 300;
-    int Step = 2;  // channels per column; negative: -(columns per channel)
-    int Ppc = 0;   // columns per channel when Step < 0
-};
 
 // Normal layout 512 x 300 plot in a 530 x 320 paint box; large layout 1024 x 600 in 1050 x 620.
 struct DisplayBitmaps {

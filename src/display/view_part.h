@@ -7,7 +7,7 @@
 #include "app/form.h"
 #include "app/plot_refresh.h"
 #include "display/display_state.h"
-#include "display/plot_decorations.h"
+#include "app/plot_decorations.h"
 #include "display/plot_mapping.h"
 #include "link/acquisition_part.h"
 #include "roi/roi_table.h"

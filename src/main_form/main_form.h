@@ -14,7 +14,7 @@
 #include "print/print_part.h"
 #include "quant/quant_part.h"
 #include "roi/roi_part.h"
-#include "setup/setup_part.h"
+#include "main_form/setup_part.h"
 
 namespace ztmca {
 

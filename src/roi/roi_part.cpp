@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <span>
+#include <utility>
 
 #include "app/main_controls.h"
 #include "app/spectrum_header.h"
@@ -33,8 +34,9 @@ void DrawSumRightAligned(TextRenderer& text, Bitmap& plot, int y, float value) {
 
 }  // namespace
 
-RoiPart::RoiPart(Form& form, const AppState& state, const DisplayState& display, Mca& instrument, PlotRefresh& plot)
-    : form_(form), state_(state), display_(display), instrument_(instrument), plot_(plot) {}
+RoiPart::RoiPart(Form& form, const AppState& state, const std::int32_t& cursorChannel, WindowSender sendWindow,
+                 PlotRefresh& plot)
+    : form_(form), state_(state), cursor_(cursorChannel), sendWindow_(std::move(sendWindow)), plot_(plot) {}
 
 int RoiPart::ListedRoi() const {
     const Control& list = form_[ctl::ROINoSelect];
@@ -97,14 +99,14 @@ void RoiPart::ROILowChClick() {
     Rois.CaptureLow = form_[ctl::ROILowCh].Checked;
     // Works as a push button: unchecking it runs this handler again, which then has nothing to do.
     if (!Rois.CaptureLow) return;
-    form_.SetText(ctl::EditROILow, Format("%d", display_.CursorCh));
+    form_.SetText(ctl::EditROILow, Format("%d", cursor_));
     form_.SetChecked(ctl::ROILowCh, false);
 }
 
 void RoiPart::ROIHighChClick() {
     Rois.CaptureHigh = form_[ctl::ROIHighCh].Checked;
     if (!Rois.CaptureHigh) return;
-    form_.SetText(ctl::EditROIHigh, Format("%d", display_.CursorCh));
+    form_.SetText(ctl::EditROIHigh, Format("%d", cursor_));
     form_.SetChecked(ctl::ROIHighCh, false);
 }
 
@@ -134,7 +136,7 @@ void RoiPart::Capture(std::int32_t channel) {
 
 void RoiPart::SendRoiWindow() {
     const RoiEntry& roi = Rois.Entries[1];
-    instrument_.SetRoiWindow(roi.RoiLch, roi.RoiHch);
+    sendWindow_(roi.RoiLch, roi.RoiHch);
 }
 
 void RoiPart::ComputeSums() {

@@ -2,20 +2,23 @@
 // The regions of interest: editing on the ROI page, capture from the plot, the instrument's
 // window, and the sums and marks of the first ten on the plot.
 #include <cstdint>
+#include <functional>
 
 #include "app/app_state.h"
 #include "app/form.h"
+#include "app/plot_decorations.h"
 #include "app/plot_refresh.h"
-#include "display/display_state.h"
-#include "display/plot_decorations.h"
-#include "link/mca.h"
 #include "roi/roi_table.h"
 
 namespace ztmca {
 
 class RoiPart final : public PlotDecorations {
 public:
-    RoiPart(Form& form, const AppState& state, const DisplayState& display, Mca& instrument, PlotRefresh& plot);
+    // Sends the instrument's own ROI window (low, high channel); false when refused or not sent.
+    using WindowSender = std::function<bool(std::int32_t, std::int32_t)>;
+
+    RoiPart(Form& form, const AppState& state, const std::int32_t& cursorChannel, WindowSender sendWindow,
+            PlotRefresh& plot);
     RoiPart(const RoiPart&) = delete;
     RoiPart& operator=(const RoiPart&) = delete;
 
@@ -43,8 +46,8 @@ private:
 
     Form& form_;
     const AppState& state_;
-    const DisplayState& display_;
-    Mca& instrument_;
+    const std::int32_t& cursor_;
+    WindowSender sendWindow_;
     PlotRefresh& plot_;
 };
 

@@ -1,5 +1,5 @@
 // The set-up buttons of the main window: run a dialog, then send its record to the instrument.
-#include "setup/setup_part.h"
+#include "main_form/setup_part.h"
 
 #include "app/about_form.h"
 #include "app/main_controls.h"

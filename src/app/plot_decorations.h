@@ -3,7 +3,7 @@
 // marks, and the capture of a clicked channel.
 #include <cstdint>
 
-#include "display/display_state.h"
+#include "graphics/plot_columns.h"
 #include "graphics/text_renderer.h"
 
 namespace ztmca {

@@ -1,5 +1,6 @@
 #pragma once
-// The set-up buttons of the main window: run a dialog, then send its record to the instrument.
+// The set-up buttons of the main window: run a set-up dialog, then send its record through the
+// instrument link. It joins two subsystems, so it lives with the main form that composes them.
 #include "app/form.h"
 #include "app/plot_refresh.h"
 #include "link/acquisition_part.h"
