@@ -2,7 +2,7 @@
 // Evaluation on the main window: energy calibration, peak snap and FWHM.
 #include <string_view>
 
-#include "analysis/energy_calibration.h"
+#include "app/energy_calibration.h"
 #include "app/app_state.h"
 #include "app/form.h"
 #include "app/main_controls.h"

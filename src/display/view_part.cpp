@@ -174,6 +174,28 @@ void ViewPart::ResetViewTo(int n) {
     ShowRangeLabels();
 }
 
+void ViewPart::TakeStatusView(const DeviceStatus& s) {
+    const std::int32_t logBefore = Display.LogScale;
+    const std::int32_t vfsBefore = Display.VfsIndex;
+    Display.DispStartCh = s.I16(status::kDispStart);
+    form_.SetNumber(ctl::Label1, Display.DispStartCh, "ch");
+    Display.DispEndCh = s.I16(status::kDispEnd);
+    form_.SetNumber(ctl::Label2, Display.DispEndCh, "ch");
+    Display.CursorCh = s.I16(status::kCursor);
+    form_.SetNumber(ctl::Label3, Display.CursorCh);
+    if (s.I16(status::kLogScale) != 0) {
+        Display.LogScale = 1;
+    } else {
+        Display.LogScale = 0;
+        const std::int16_t index = s.I16(status::kVfsIndex);
+        Display.VfsIndex = index == 0 ? 1 : index;
+    }
+    // The grid and scale strip belong to the scale: a new one from the instrument needs its axis.
+    if (Display.LogScale != logBefore || Display.VfsIndex != vfsBefore) DrawCurrentAxis();
+}
+
+void ViewPart::NeedFullRedraw() { Display.RedrawNeeded = 1; }
+
 void ViewPart::RequestRedraw(bool redrawNeeded) {
     if (redrawNeeded) Display.RedrawNeeded = 1;
     PaintBox1Paint();

@@ -3,7 +3,7 @@
 // memory is shown, the colour scheme and the two layouts.
 #include <cstdint>
 
-#include "analysis/energy_calibration.h"
+#include "app/energy_calibration.h"
 #include "app/form.h"
 #include "app/plot_refresh.h"
 #include "display/display_state.h"
@@ -40,6 +40,8 @@ public:
     // The paint handler: works out what the frame shows, then draws it.
     void PaintBox1Paint();
     void RequestRedraw(bool redrawNeeded) override;
+    void NeedFullRedraw() override;
+    void TakeStatusView(const DeviceStatus& status) override;
 
     void LogDispClick();
     void AutoVfsClick();

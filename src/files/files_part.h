@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/energy_calibration.h"
+#include "app/energy_calibration.h"
 #include "app/app_state.h"
 #include "app/form.h"
 #include "app/spectrum_snapshot.h"

@@ -1,6 +1,6 @@
 #pragma once
 // What a save writes into the displayed spectrum's header from the current state.
-#include "analysis/energy_calibration.h"
+#include "app/energy_calibration.h"
 #include "app/app_state.h"
 #include "app/spectrum_header.h"
 #include "roi/roi_table.h"

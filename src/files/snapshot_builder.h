@@ -2,7 +2,7 @@
 // The spectrum snapshot of the displayed spectrum, built from the run's records.
 #include <string_view>
 
-#include "analysis/energy_calibration.h"
+#include "app/energy_calibration.h"
 #include "app/app_state.h"
 #include "app/spectrum_snapshot.h"
 #include "roi/roi_table.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "analysis/energy_calibration.h"
+#include "app/energy_calibration.h"
 #include "files/atomic_file.h"
 #include "files/file_names.h"
 #include "files/spectrum_file.h"

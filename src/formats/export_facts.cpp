@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/energy_calibration.h"
+#include "app/energy_calibration.h"
 
 namespace ztmca {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/energy_calibration.h"
+#include "app/energy_calibration.h"
 #include "formats/exchange_text.h"
 #include "formats/export_facts.h"
 

@@ -15,10 +15,7 @@ namespace ztmca {
 AcquisitionPart::AcquisitionPart(Form& form, UsbTransport& transport, LinkClock& clock)
     : Link(transport, clock), form_(form) {}
 
-void AcquisitionPart::Attach(DisplayState& display, PlotRefresh& plot) {
-    display_ = &display;
-    plot_ = &plot;
-}
+void AcquisitionPart::Attach(PlotRefresh& plot) { plot_ = &plot; }
 
 namespace {
 
@@ -125,26 +122,7 @@ std::int32_t AcquisitionPart::StatusMemorySize() const {
     return channels - channels % kReadoutBlockChannels;
 }
 
-void AcquisitionPart::ApplyStatusView() {
-    const DeviceStatus& s = State.Status;
-    const std::int32_t logBefore = display_->LogScale;
-    const std::int32_t vfsBefore = display_->VfsIndex;
-    display_->DispStartCh = s.I16(status::kDispStart);
-    form_.SetNumber(ctl::Label1, display_->DispStartCh, "ch");
-    display_->DispEndCh = s.I16(status::kDispEnd);
-    form_.SetNumber(ctl::Label2, display_->DispEndCh, "ch");
-    display_->CursorCh = s.I16(status::kCursor);
-    form_.SetNumber(ctl::Label3, display_->CursorCh);
-    if (s.I16(status::kLogScale) != 0) {
-        display_->LogScale = 1;
-    } else {
-        display_->LogScale = 0;
-        const std::int16_t index = s.I16(status::kVfsIndex);
-        display_->VfsIndex = index == 0 ? 1 : index;
-    }
-    // The grid and scale strip belong to the scale: a new one from the instrument needs its axis.
-    if (display_->LogScale != logBefore || display_->VfsIndex != vfsBefore) plot_->DrawCurrentAxis();
-}
+void AcquisitionPart::ApplyStatusView() { plot_->TakeStatusView(State.Status); }
 
 bool AcquisitionPart::ReadSpectrum() {
     SpectrumMemory& m = State.Memory;
@@ -282,7 +260,7 @@ void AcquisitionPart::StatusReadFailed() {
 }
 
 void AcquisitionPart::Timer1Timer() {
-    display_->RedrawNeeded = 1;
+    plot_->NeedFullRedraw();
     if (!ReadStatus()) {
         StatusReadFailed();
         return;

@@ -6,7 +6,6 @@
 #include "app/app_state.h"
 #include "app/form.h"
 #include "app/plot_refresh.h"
-#include "display/display_state.h"
 #include "link/device_link.h"
 #include "link/mca.h"
 
@@ -19,7 +18,7 @@ public:
     AcquisitionPart& operator=(const AcquisitionPart&) = delete;
 
     // The view that status reads move and that repaints after each step.
-    void Attach(DisplayState& display, PlotRefresh& plot);
+    void Attach(PlotRefresh& plot);
 
     AppState State;
     DeviceLink Link;
@@ -59,7 +58,6 @@ private:
     void StatusReadFailed();
 
     Form& form_;
-    DisplayState* display_ = nullptr;
     PlotRefresh* plot_ = nullptr;
     int failedStatusReads_ = 0;
     bool linkLost_ = false;

@@ -30,7 +30,7 @@ MainForm::MainForm(FormHost& host, UsbTransport& transport, LinkClock& clock)
       Geometry(View.Geometry),
       Rois(Roi.Rois),
       Calibration(Analysis.Calibration) {
-    Acquisition.Attach(View.Display, View);
+    Acquisition.Attach(View);
     View.Attach(Roi, Analysis.Calibration, Roi.Rois);
     // Construction order of the window: design, information file name, defaults, timer off,
     // then the start-up steps of the display, the ROI table and the energy calibration.

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "analysis/energy_calibration.h"
+#include "app/energy_calibration.h"
 #include "main_form/main_form.h"
 #include "app/text_convert.h"
 #include "support/fake_host.h"

@@ -1,4 +1,4 @@
-#include "analysis/energy_calibration.h"
+#include "app/energy_calibration.h"
 
 #include <cmath>
 #include <limits>
