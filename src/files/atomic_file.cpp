@@ -21,17 +21,6 @@ constexpr std::size_t kTempRandomChars = 6;
 // A temporary file older than this was left by a save that was killed, not by one still running.
 constexpr auto kStaleAge = std::chrono::hours(1);
 
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // A new file gets the permissions a plain create would give; a replaced file keeps its own.
 mode_t ModeFor(const struct stat* existing) {
     if (existing != nullptr) return existing->st_mode & 07777;
@@ -117,6 +106,17 @@ SaveResult WriteTemporary(const std::filesystem::path& dir, mode_t mode, std::sp
 }
 
 }  // namespace
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
 
 SaveResult SaveFileAtomically(const std::filesystem::path& requested, std::span<const std::uint8_t> bytes) {
     std::error_code ec;

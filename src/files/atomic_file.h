@@ -18,4 +18,7 @@ enum class SaveResult {
 
 SaveResult SaveFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 
+// Writes every byte to an open file, going on after interrupted and partial writes; no allocation.
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes);
+
 }  // namespace ztmca

@@ -8,19 +8,12 @@
 #include <cstdio>
 #include <limits.h>
 
+#include "files/atomic_file.h"
+
 namespace ztmca {
 namespace {
 
-bool WriteAllAndSync(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return ::fsync(fd) == 0;
-}
+bool WriteAllAndSync(int fd, std::span<const std::uint8_t> bytes) { return WriteAll(fd, bytes) && ::fsync(fd) == 0; }
 
 }  // namespace
 
