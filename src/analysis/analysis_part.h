@@ -9,16 +9,17 @@
 #include "app/plot_refresh.h"
 #include "display/display_state.h"
 #include "link/mca.h"
+#include "session/session.h"
 
 namespace ztmca {
 
 class AnalysisPart {
 public:
-    AnalysisPart(Form& form, const AppState& state, DisplayState& display, Mca& instrument, PlotRefresh& plot);
+    AnalysisPart(Form& form, Session& session, DisplayState& display, Mca& instrument, PlotRefresh& plot);
     AnalysisPart(const AnalysisPart&) = delete;
     AnalysisPart& operator=(const AnalysisPart&) = delete;
 
-    EnergyCalibration Calibration;
+    EnergyCalibration& Calibration;
     float SnappedPeak = 0.0f;
 
     void LengChClick();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/main_controls.h"
 
 namespace ztmca {
 
@@ -21,10 +20,6 @@ std::string_view RunStateText(RunState state) {
 
 namespace {
 
-bool IsStopButton(std::string_view name) {
-    return name == ctl::McaStop.Name || name == ctl::SxfmStop.Name || name == ctl::SxfmPause.Name;
-}
-
 // A count stop is chosen in the set-up (or reported by the instrument's mode); MCS runs end at
 // their sweep count.
 bool EndsAtCount(const AppState& state) {
@@ -40,21 +35,23 @@ AcquisitionStatus::AcquisitionStatus() {
     texts_.File.reserve(kMaxNameLength + 32);
 }
 
-void AcquisitionStatus::AfterEvent(std::string_view name, const AppState& state, std::string_view edit1) {
-    const bool acquiring = state.Acq.Acquiring == 1;
-    if (edit1 == kNoResponseText) {
-        state_ = RunState::NotResponding;
-    } else if (acquiring) {
-        state_ = RunState::Acquiring;
-    } else if (state_ == RunState::NotResponding) {
-        state_ = RunState::Idle;  // the instrument answers again
-    } else if (wasAcquiring_ || state_ == RunState::Acquiring) {
-        if (IsStopButton(name))
-            state_ = RunState::Stopped;
-        else if (name == ctl::Timer1.Name)
-            state_ = EndsAtCount(state) ? RunState::EndedAtPresetCount : RunState::EndedAtPresetTime;
+void AcquisitionStatus::Ended(AcquisitionEnd reason) {
+    switch (reason) {
+        case AcquisitionEnd::Stopped: state_ = RunState::Stopped; break;
+        case AcquisitionEnd::PresetTime: state_ = RunState::EndedAtPresetTime; break;
+        case AcquisitionEnd::PresetCount: state_ = RunState::EndedAtPresetCount; break;
+        // The status line says so; the state follows it after the event.
+        case AcquisitionEnd::LinkLost: break;
     }
-    wasAcquiring_ = acquiring;
+}
+
+void AcquisitionStatus::AfterEvent(const AppState& state, std::string_view edit1) {
+    if (edit1 == kNoResponseText)
+        state_ = RunState::NotResponding;
+    else if (state.Acq.Acquiring == 1)
+        state_ = RunState::Acquiring;
+    else if (state_ == RunState::NotResponding)
+        state_ = RunState::Idle;  // the instrument answers again
     texts_.State.assign(RunStateText(state_));
     UpdateProgress(state);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/app_state.h"
+#include "session/session_events.h"
 
 namespace ztmca {
 
@@ -27,9 +28,10 @@ struct StatusTexts {
 class AcquisitionStatus {
 public:
     AcquisitionStatus();
-    // After an event of control `name`: was it the poll tick, a stop button, and what the
-    // status line Edit1 says now.
-    void AfterEvent(std::string_view name, const AppState& state, std::string_view edit1);
+    // How an acquisition ended, as the session tells it.
+    void Ended(AcquisitionEnd reason);
+    // After every event of the window: the run's records and what the status line Edit1 says.
+    void AfterEvent(const AppState& state, std::string_view edit1);
     void SetInstrument(std::string_view description) { texts_.Instrument.assign(description); }
     void NoteFile(std::string_view text) { texts_.File.assign(text); }
 
@@ -40,7 +42,6 @@ private:
     void UpdateProgress(const AppState& state);
 
     RunState state_ = RunState::Idle;
-    bool wasAcquiring_ = false;
     StatusTexts texts_;
 };
 

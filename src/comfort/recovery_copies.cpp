@@ -40,11 +40,9 @@ bool RecoveryCopies::BeginRun(const LocalDateTime& start) {
 
 bool RecoveryCopies::Write(const SpectrumSnapshot& snapshot) {
     if (folder_.empty()) return false;
-    const std::span<const std::int32_t> counts = snapshot.Channels();
-    const std::size_t size = kHeaderBytes + 4 * counts.size();
-    EncodeHeader(snapshot.Header, std::span<std::uint8_t, kHeaderBytes>(bytes_.data(), kHeaderBytes));
-    const std::span<std::uint8_t> out(bytes_.data(), size);
-    for (std::size_t i = 0; i < counts.size(); ++i) WriteI32(out, kHeaderBytes + 4 * i, counts[i]);
+    const std::size_t size = EncodeSpectrumFileInto(snapshot.Header, snapshot.Channels(), bytes_);
+    if (size == 0) return false;
+    const std::span<const std::uint8_t> out(bytes_.data(), size);
     // A name taken already (two runs started within one second) moves on to the next number.
     for (int attempt = 0; attempt < 1000; ++attempt) {
         ++sequence_;

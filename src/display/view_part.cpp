@@ -40,15 +40,10 @@ void ResetView(DisplayState& d) {
 
 }  // namespace
 
-ViewPart::ViewPart(Form& form, AcquisitionPart& acquisition)
-    : form_(form), acq_(acquisition), state_(acquisition.State) {}
+ViewPart::ViewPart(Form& form, Session& session, AcquisitionPart& acquisition)
+    : form_(form), session_(session), acq_(acquisition), state_(session.State()) {}
 
-void ViewPart::Attach(PlotDecorations& decorations, EnergyCalibration& calibration, RoiTable& rois) {
-    decorations_ = &decorations;
-    calibration_ = &calibration;
-    rois_ = &rois;
-}
-
+void ViewPart::Attach(PlotDecorations& decorations) { decorations_ = &decorations; }
 
 void ViewPart::DisplayStartup() {
     DisplayBitmaps& b = Bitmaps;

@@ -10,18 +10,19 @@
 #include "app/plot_decorations.h"
 #include "display/plot_mapping.h"
 #include "link/acquisition_part.h"
-#include "roi/roi_table.h"
+#include "app/roi_table.h"
+#include "session/session.h"
 
 namespace ztmca {
 
 class ViewPart final : public PlotRefresh {
 public:
-    ViewPart(Form& form, AcquisitionPart& acquisition);
+    ViewPart(Form& form, Session& session, AcquisitionPart& acquisition);
     ViewPart(const ViewPart&) = delete;
     ViewPart& operator=(const ViewPart&) = delete;
 
-    // The ROI marks, and the calibration and ROI windows that a shown memory's header brings.
-    void Attach(PlotDecorations& decorations, EnergyCalibration& calibration, RoiTable& rois);
+    // The ROI marks drawn over the plot.
+    void Attach(PlotDecorations& decorations);
 
     DisplayState Display;
     PlotArrays Plot;
@@ -29,7 +30,6 @@ public:
     PlotGeometry Geometry;
     bool ResizedBefore = false;
     bool LargeLayout = false;
-    std::int32_t ShownMemory = 0;  // 0: the MCA memory; 1..3: the work memory last selected
 
     // Start-up step: bitmaps, start values, the full log axis, the first compose and paint.
     void DisplayStartup();
@@ -83,8 +83,6 @@ public:
     // Puts the plot background and the channel strips' top rows to a colour; the plot texts take
     // the text colour. The background fills keep it for the next layout change.
     void SetPlotColours(Colour back, Colour text);
-    // Times, calibration and ROI windows of a shown or loaded spectrum come with its header.
-    void TakeHeaderView(const SpectrumHeader& header);
     // MemorySize, Edit9 and the full view of a memory of that many channels (more than 0).
     void TakeMemorySize(std::int32_t size);
     void MarkMcaMemoryShown() override;
@@ -112,11 +110,10 @@ private:
     void ApplyScheme(Colour back);
 
     Form& form_;
+    Session& session_;
     AcquisitionPart& acq_;
     AppState& state_;
     PlotDecorations* decorations_ = nullptr;
-    EnergyCalibration* calibration_ = nullptr;
-    RoiTable* rois_ = nullptr;
 };
 
 }  // namespace ztmca

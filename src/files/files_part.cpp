@@ -20,36 +20,28 @@ constexpr char kInfoError[] = "SaveMcaInf Error !";
 constexpr char kReadError[] = "File Read Error !";
 
 // The load's scratch space is large, so it lives once for the process rather than on the stack.
-struct LoadScratch {
-    std::array<std::uint8_t, kMaxSpectrumFileBytes> Bytes{};
-    DecodedSpectrum Decoded;
-};
-
-LoadScratch& Scratch() {
-    static LoadScratch scratch;
+SpectrumLoadBuffer& Scratch() {
+    static SpectrumLoadBuffer scratch;
     return scratch;
 }
 
 }  // namespace
 
-SaveResult FilesPart::Save(const FileFormat& format, const SpectrumSnapshot& snapshot, const std::string& path) {
+SaveResult FilesPart::Save(const FileFormat& format, SaveKind kind, const SpectrumSnapshot& snapshot,
+                           const std::string& path) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!format.Encode(snapshot, bytes, error)) return SaveResult::WriteFailed;
     const SaveResult result = SaveFileAtomically(PathFromUtf8(path), bytes);
-    if (result == SaveResult::Saved) {
-        LastSaved = path;
-        ++SaveCount;
-    }
+    if (result == SaveResult::Saved) session_.MarkSaved(path, kind);
     return result;
 }
 
-FilesPart::FilesPart(Form& form, AppState& state, ViewPart& view, const EnergyCalibration& calibration,
-                     const RoiTable& rois, const std::string& instrument)
-    : form_(form), state_(state), view_(view), calibration_(calibration), rois_(rois), instrument_(instrument) {}
+FilesPart::FilesPart(Form& form, Session& session, ViewPart& view, const std::string& instrument)
+    : form_(form), session_(session), state_(session.State()), view_(view), instrument_(instrument) {}
 
 const SpectrumSnapshot& FilesPart::Snapshot() {
-    FillSnapshot(snapshot_, state_, calibration_, rois_, CommentBox, instrument_);
+    FillSnapshot(snapshot_, state_, session_.Calibration(), session_.Rois(), CommentBox, instrument_);
     return snapshot_;
 }
 
@@ -73,14 +65,9 @@ void FilesPart::Write1Click() {
     SpectrumMemory& m = state_.Memory;
     SetName(m.CurrentName, FileNamePart(path));
     const SpectrumSnapshot& snapshot = Snapshot();
-    const SaveResult result = Save(format, snapshot, path);
+    const SaveResult result = Save(format, SaveKind::SpectrumFile, snapshot, path);
     // The header takes the saved values once a file was there to write them into.
-    if (result != SaveResult::NotOpened) {
-        m.CurrentHeader = snapshot.Header;
-        SetHeaderComment(m.CurrentHeader, snapshot.CommentBox);
-        m.CurrentHeader.AcquisitionMode = static_cast<std::int16_t>(snapshot.AcquisitionMode);
-        m.CurrentHeader.PresetCounts = snapshot.PresetCountsShown;
-    }
+    if (result != SaveResult::NotOpened) m.CurrentHeader = SpectrumFileHeader(snapshot);
     if (result != SaveResult::Saved) form_.SetText(ctl::Edit1, kWriteError);
 }
 
@@ -93,28 +80,23 @@ void FilesPart::Read1Click(std::string_view title, const std::string& initialDir
     if (!form_.Host().AskOpenFile(dialog, path)) return;
     // A file that cannot be read or is not a spectrum leaves the displayed spectrum whole: its
     // counts, name, header and size.
-    LoadScratch& scratch = Scratch();
-    std::size_t received = 0;
-    std::string error;
-    if (!ReadFilePrefix(PathFromUtf8(path), scratch.Bytes, received) ||
-        !format.Decode(std::span(scratch.Bytes).first(received), scratch.Decoded, error)) {
+    SpectrumLoadBuffer& scratch = Scratch();
+    const SpectrumBlocks file = LoadSpectrumFile(PathFromUtf8(path), scratch);
+    if (!file.Accepted()) {
         form_.SetText(ctl::Edit1, kReadError);
         return;
     }
     SetName(state_.Memory.CurrentName, FileNamePart(path));
-    TakeSpectrumIn(scratch.Decoded.Spectrum.Header, scratch.Decoded.Spectrum.Channels());
+    TakeSpectrumIn(file.Header, std::span<const std::int32_t>(scratch.Counts).first(static_cast<std::size_t>(file.Channels)));
     view_.Display.RedrawNeeded = 1;
     view_.DrawLogAxis(true);
     view_.PaintBox1Paint();
 }
 
 void FilesPart::TakeSpectrumIn(const SpectrumHeader& h, std::span<const std::int32_t> counts) {
-    SpectrumMemory& m = state_.Memory;
-    const int n = static_cast<int>(counts.size());
-    m.CurrentHeader = h;
-    std::copy(counts.begin(), counts.end(), m.MainCounts.begin());
-    view_.TakeHeaderView(h);
-    m.MemorySize = n;
+    session_.TakeSpectrum(h, counts);
+    session_.TakeHeaderFacts(h);
+    const int n = state_.Memory.MemorySize;
     form_.SetNumber(ctl::Edit9, n);
     form_.SetText(ctl::Edit14, HeaderComment(h));
 
@@ -131,14 +113,6 @@ void FilesPart::TakeSpectrumIn(const SpectrumHeader& h, std::span<const std::int
     std::snprintf(date, sizeof date, "%4d/%2d/%2d, %2d:%2d:%2d\n", h.Year, h.Month, h.Day, h.Hour, h.Minute,
                   h.Second);
     form_.SetText(ctl::Edit10, date);
-
-    const int shown = view_.ShownMemory;
-    if (shown >= 1 && shown <= kWorkMemories) {
-        const std::size_t k = static_cast<std::size_t>(shown - 1);
-        std::copy_n(m.MainCounts.begin(), n, m.WorkCounts[k].begin());
-        m.WorkHeaders[k] = m.CurrentHeader;
-        m.WorkNames[k] = m.CurrentName;
-    }
 }
 
 void FilesPart::Write2Click() {
@@ -147,7 +121,7 @@ void FilesPart::Write2Click() {
     if (!form_.Host().AskSaveFile(DialogOptions(format.Save), path)) return;
     SpectrumMemory& m = state_.Memory;
     SetName(m.CurrentName, FileNamePart(path));
-    const SaveResult result = Save(format, Snapshot(), path);
+    const SaveResult result = Save(format, SaveKind::AsciiDump, Snapshot(), path);
     if (result != SaveResult::NotOpened) {
         m.CurrentHeader.LiveTime = state_.Acq.LiveTime;
         m.CurrentHeader.RealTime = state_.Acq.RealTime;
@@ -163,7 +137,7 @@ void FilesPart::SaveAcqInfClick() {
 
     form_.SetText(ctl::Edit1, AcqInfoFileName);
     const SpectrumSnapshot& snapshot = Snapshot();
-    const SaveResult result = Save(InfoFileFormat(), snapshot, AcqInfoFileName);
+    const SaveResult result = Save(InfoFileFormat(), SaveKind::InfoFile, snapshot, AcqInfoFileName);
     if (result == SaveResult::NotOpened) {
         form_.SetText(ctl::Edit1, kInfoError);
         return;

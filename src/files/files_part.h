@@ -5,30 +5,24 @@
 #include <string>
 #include <string_view>
 
-#include "app/energy_calibration.h"
-#include "app/app_state.h"
 #include "app/form.h"
 #include "app/spectrum_snapshot.h"
 #include "display/view_part.h"
 #include "files/atomic_file.h"
 #include "files/file_format.h"
-#include "roi/roi_table.h"
+#include "session/session.h"
 
 namespace ztmca {
 
 class FilesPart {
 public:
-    FilesPart(Form& form, AppState& state, ViewPart& view, const EnergyCalibration& calibration, const RoiTable& rois,
-              const std::string& instrument);
+    FilesPart(Form& form, Session& session, ViewPart& view, const std::string& instrument);
     FilesPart(const FilesPart&) = delete;
     FilesPart& operator=(const FilesPart&) = delete;
 
     std::string AcqInfoFileName = "untitled.ini";
     // The comment box's text: what the spectrum file stores as its comment.
     std::string CommentBox = "Comment";
-    // The file the last successful save wrote, and how many saves succeeded (for the status bar).
-    std::string LastSaved;
-    unsigned SaveCount = 0;
 
     void Write1Click();
     // A dialog of its own title and folder reads the same way ("Recover...").
@@ -46,13 +40,12 @@ public:
 
 private:
     bool RunFileSaveAs1();
-    SaveResult Save(const FileFormat& format, const SpectrumSnapshot& snapshot, const std::string& path);
+    SaveResult Save(const FileFormat& format, SaveKind kind, const SpectrumSnapshot& snapshot, const std::string& path);
 
     Form& form_;
+    Session& session_;
     AppState& state_;
     ViewPart& view_;
-    const EnergyCalibration& calibration_;
-    const RoiTable& rois_;
     const std::string& instrument_;
     SpectrumSnapshot snapshot_;
 };

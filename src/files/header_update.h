@@ -3,7 +3,7 @@
 #include "app/energy_calibration.h"
 #include "app/app_state.h"
 #include "app/spectrum_header.h"
-#include "roi/roi_table.h"
+#include "app/roi_table.h"
 
 namespace ztmca {
 

@@ -10,11 +10,7 @@ namespace {
 
 // The spectrum file stores the comment box's text, the mode and the preset count on display.
 bool EncodeDat(const SpectrumSnapshot& s, std::vector<std::uint8_t>& out, std::string&) {
-    SpectrumHeader header = s.Header;
-    SetHeaderComment(header, s.CommentBox);
-    header.AcquisitionMode = static_cast<std::int16_t>(s.AcquisitionMode);
-    header.PresetCounts = s.PresetCountsShown;
-    out = EncodeSpectrumFile(header, s.Channels());
+    out = EncodeSpectrumFile(SpectrumFileHeader(s), s.Channels());
     return true;
 }
 

@@ -1,18 +1,21 @@
 #include "files/spectrum_file.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "graphics/byte_order.h"
 
 namespace ztmca {
 
-SpectrumBlocks ReadSpectrumBlocks(std::span<const std::uint8_t> file, std::span<std::int32_t, kMaxChannels> counts) {
+SpectrumBlocks ReadSpectrumBlocks(std::span<const std::uint8_t> file, std::span<std::int32_t> counts) {
     SpectrumBlocks result;
     result.HeaderBytes = std::min(file.size(), kHeaderBytes);
     if (result.HeaderBytes < kHeaderBytes) return result;
     result.Header = DecodeHeader(file.first<kHeaderBytes>());
     const std::span<const std::uint8_t> data = file.subspan(kHeaderBytes);
-    const std::size_t blocks = std::min<std::size_t>(data.size() / kFileBlockBytes, kFileBlocks);
+    const std::size_t blocks = std::min(
+        {data.size() / kFileBlockBytes, static_cast<std::size_t>(kFileBlocks),
+                                   counts.size() / static_cast<std::size_t>(kFileBlockChannels)});
     for (std::size_t b = 0; b < blocks; ++b) {
         const std::span<const std::uint8_t> block = data.subspan(b * kFileBlockBytes, kFileBlockBytes);
         for (int i = 0; i < kFileBlockChannels; ++i)
@@ -22,11 +25,33 @@ SpectrumBlocks ReadSpectrumBlocks(std::span<const std::uint8_t> file, std::span<
     return result;
 }
 
+SpectrumHeader SpectrumFileHeader(const SpectrumSnapshot& s) {
+    SpectrumHeader header = s.Header;
+    SetHeaderComment(header, s.CommentBox);
+    header.AcquisitionMode = static_cast<std::int16_t>(s.AcquisitionMode);
+    header.PresetCounts = s.PresetCountsShown;
+    return header;
+}
+
 std::vector<std::uint8_t> EncodeSpectrumFile(const SpectrumHeader& header, std::span<const std::int32_t> counts) {
     std::vector<std::uint8_t> bytes(kHeaderBytes + 4 * counts.size());
-    EncodeHeader(header, std::span<std::uint8_t, kHeaderBytes>(bytes.data(), kHeaderBytes));
-    for (std::size_t i = 0; i < counts.size(); ++i) WriteI32(bytes, kHeaderBytes + 4 * i, counts[i]);
+    EncodeSpectrumFileInto(header, counts, bytes);
     return bytes;
+}
+
+std::size_t EncodeSpectrumFileInto(const SpectrumHeader& header, std::span<const std::int32_t> counts,
+                                   std::span<std::uint8_t> out) {
+    const std::size_t size = kHeaderBytes + 4 * counts.size();
+    if (out.size() < size) return 0;
+    EncodeHeader(header, out.first<kHeaderBytes>());
+    for (std::size_t i = 0; i < counts.size(); ++i) WriteI32(out, kHeaderBytes + 4 * i, counts[i]);
+    return size;
+}
+
+SpectrumBlocks LoadSpectrumFile(const std::filesystem::path& path, SpectrumLoadBuffer& buffer) {
+    std::size_t received = 0;
+    if (!ReadFilePrefix(path, buffer.Bytes, received)) return {};
+    return ReadSpectrumBlocks(std::span<const std::uint8_t>(buffer.Bytes.data(), received), buffer.Counts);
 }
 
 bool ReadFilePrefix(const std::filesystem::path& path, std::span<std::uint8_t> buffer, std::size_t& received) {

@@ -9,6 +9,7 @@
 
 #include "app/app_state.h"
 #include "app/spectrum_header.h"
+#include "app/spectrum_snapshot.h"
 
 namespace ztmca {
 
@@ -30,10 +31,19 @@ struct SpectrumBlocks {
 };
 
 // Reads the header and then blocks of 512 channels into counts (block b into channels 512b ..
-// 512b + 511), stopping at the first block that is not whole or after the sixteenth.
-SpectrumBlocks ReadSpectrumBlocks(std::span<const std::uint8_t> file, std::span<std::int32_t, kMaxChannels> counts);
+// 512b + 511), stopping at the first block that is not whole, after the sixteenth, or when counts
+// has no room for another whole block.
+SpectrumBlocks ReadSpectrumBlocks(std::span<const std::uint8_t> file, std::span<std::int32_t> counts);
+
+// The header a spectrum file stores for a snapshot: its header with the comment box's text, the
+// mode and the preset count on display.
+SpectrumHeader SpectrumFileHeader(const SpectrumSnapshot& snapshot);
 
 std::vector<std::uint8_t> EncodeSpectrumFile(const SpectrumHeader& header, std::span<const std::int32_t> counts);
+// The same bytes into a buffer of fixed size; returns how many were written, 0 when out is too
+// small for them.
+std::size_t EncodeSpectrumFileInto(const SpectrumHeader& header, std::span<const std::int32_t> counts,
+                                   std::span<std::uint8_t> out);
 
 // Reads the start of a file, at most buffer.size() bytes; false when it cannot be opened as a file.
 bool ReadFilePrefix(const std::filesystem::path& path, std::span<std::uint8_t> buffer, std::size_t& received);
@@ -44,5 +54,9 @@ struct SpectrumLoadBuffer {
     std::array<std::uint8_t, kMaxSpectrumFileBytes> Bytes{};
     ChannelArray Counts{};
 };
+
+// Reads a spectrum file into the buffer; the result is not Accepted() when the file cannot be
+// opened or is not a spectrum file whose header matches its channels.
+SpectrumBlocks LoadSpectrumFile(const std::filesystem::path& path, SpectrumLoadBuffer& buffer);
 
 }  // namespace ztmca

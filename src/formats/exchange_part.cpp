@@ -9,8 +9,9 @@
 
 namespace ztmca {
 
-ExchangePart::ExchangePart(FormHost& host, SnapshotSource displayed, SpectrumSink takeIn, StatusLine status)
-    : host_(host), displayed_(std::move(displayed)), takeIn_(std::move(takeIn)), status_(std::move(status)) {}
+ExchangePart::ExchangePart(FormHost& host, Session& session, SnapshotSource displayed, SpectrumSink takeIn,
+                           StatusLine status)
+    : host_(host), session_(session), displayed_(std::move(displayed)), takeIn_(std::move(takeIn)), status_(std::move(status)) {}
 
 void ExchangePart::ExportClick() {
     int chosen = -1;
@@ -36,8 +37,7 @@ void ExchangePart::ExportClick() {
         status_("Export " + name + ": the file could not be written");
         return;
     }
-    lastWritten_ = path;
-    ++writeCount_;
+    session_.MarkSaved(path, SaveKind::Export);
 }
 
 void ExchangePart::ImportClick() {

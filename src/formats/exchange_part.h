@@ -7,6 +7,7 @@
 
 #include "app/form_host.h"
 #include "files/file_format.h"
+#include "session/session.h"
 
 namespace ztmca {
 
@@ -17,7 +18,7 @@ public:
     using SpectrumSink = std::function<void(const DecodedSpectrum&, const std::string&)>;
     using StatusLine = std::function<void(std::string_view)>;
 
-    ExchangePart(FormHost& host, SnapshotSource displayed, SpectrumSink takeIn, StatusLine status);
+    ExchangePart(FormHost& host, Session& session, SnapshotSource displayed, SpectrumSink takeIn, StatusLine status);
 
     // The chosen filter decides the format; a typed extension of another exchange format wins.
     // Writes atomically and changes nothing on display; a refusal or failure goes to the status line.
@@ -26,17 +27,12 @@ public:
     // nothing but the status line; what had to change in taking it in is said there too.
     void ImportClick();
 
-    // The last file an export wrote, and how many it has written.
-    const std::string& LastWritten() const { return lastWritten_; }
-    unsigned WriteCount() const { return writeCount_; }
-
 private:
     FormHost& host_;
+    Session& session_;
     SnapshotSource displayed_;
     SpectrumSink takeIn_;
     StatusLine status_;
-    std::string lastWritten_;
-    unsigned writeCount_ = 0;
 };
 
 }  // namespace ztmca

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files/file_format.h"
-#include "roi/roi_table.h"
+#include "app/roi_table.h"
 
 namespace ztmca {
 

@@ -7,31 +7,31 @@ namespace ztmca {
 
 MainForm::MainForm(FormHost& host, UsbTransport& transport, LinkClock& clock)
     : Form(host, "Form1", "TForm1", "ZT-520 Ver 2.0", 729, 441),
-      Acquisition(*this, transport, clock),
-      View(*this, Acquisition),
-      Roi(*this, Acquisition.State, View.Display.CursorCh,
+      Acquisition(*this, session_, transport, clock),
+      View(*this, session_, Acquisition),
+      Roi(*this, session_, View.Display.CursorCh,
           [this](std::int32_t low, std::int32_t high) { return Acquisition.Instrument.SetRoiWindow(low, high); },
           View),
-      Analysis(*this, Acquisition.State, View.Display, Acquisition.Instrument, View),
-      Files(*this, Acquisition.State, View, Analysis.Calibration, Roi.Rois, Acquisition.Link.ModelName),
+      Analysis(*this, session_, View.Display, Acquisition.Instrument, View),
+      Files(*this, session_, View, Acquisition.Link.ModelName),
       Setup(*this, Acquisition, View),
       Quant(host,
             QuantSpectrum{Acquisition.State.Memory.MainCounts, Acquisition.State.Memory.MemorySize,
                           Acquisition.State.Memory.CurrentName, Acquisition.State.Acq.LiveTime},
-            Roi.Rois,
+            session_.Rois(),
             QuantWindow{[this](std::string_view text) { SetText(ctl::Edit1, text); },
                         [this](std::string_view text) { (*this)[ctl::AddStd].Text = text; },
                         [this] { View.RequestRedraw(true); }}),
-      State(Acquisition.State),
+      State(session_.State()),
       Link(Acquisition.Link),
       Display(View.Display),
       Plot(View.Plot),
       Bitmaps(View.Bitmaps),
       Geometry(View.Geometry),
-      Rois(Roi.Rois),
-      Calibration(Analysis.Calibration) {
+      Rois(session_.Rois()),
+      Calibration(session_.Calibration()) {
     Acquisition.Attach(View);
-    View.Attach(Roi, Analysis.Calibration, Roi.Rois);
+    View.Attach(Roi);
     // Construction order of the window: design, information file name, defaults, timer off,
     // then the start-up steps of the display, the ROI table and the energy calibration.
     BuildDesign();
@@ -52,7 +52,7 @@ const Bitmap* MainForm::Canvas(std::string_view paintBox) const {
 
 void MainForm::Fire(std::string_view name, Event event, const EventArgs& args) {
     const LinkRun run(Link);
-    const ComfortRun comforts(Comforts, name, event);
+    const ComfortRun comforts(Comforts, event);
     Form::Fire(name, event, args);
 }
 

@@ -15,12 +15,18 @@
 #include "quant/quant_part.h"
 #include "roi/roi_part.h"
 #include "main_form/setup_part.h"
+#include "session/session.h"
 
 namespace ztmca {
 
 class MainForm : public Form {
+    // The spectra, ROIs and calibration the parts work on: made before them, gone after them.
+    ztmca::Session session_;
+
 public:
     MainForm(FormHost& host, UsbTransport& transport, LinkClock& clock = SteadyLinkClock());
+
+    ztmca::Session& Session() { return session_; }
 
     const Bitmap* Canvas(std::string_view paintBox) const override;
 
@@ -34,7 +40,7 @@ public:
     PrintPart Print{Host(), {[this](ReportInput& input) { FillReport(input); },
                              [this](PaperScheme scheme) { ShowPaperScheme(scheme); }}};
     ExchangePart Exchange{
-        Host(), [this] { return Files.Snapshot(); },
+        Host(), session_, [this] { return Files.Snapshot(); },
         [this](const DecodedSpectrum& decoded, const std::string& name) { TakeImportedSpectrum(decoded, name); },
         [this](std::string_view text) { SetText(ctl::Edit1, text); }};
 

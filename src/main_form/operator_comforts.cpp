@@ -7,8 +7,6 @@
 namespace ztmca {
 namespace {
 
-bool IsClear(std::string_view name) { return name == ctl::McaClear.Name || name == ctl::SxfmClear.Name; }
-
 bool HasCounts(const SpectrumMemory& m) {
     const int n = ChannelsInUse(m.MemorySize);
     for (int ch = 0; ch < n; ++ch)
@@ -18,35 +16,34 @@ bool HasCounts(const SpectrumMemory& m) {
 
 }  // namespace
 
-OperatorComforts::OperatorComforts(MainForm& form) : Recovery(DefaultRecoveryFolder()), form_(form) {}
-
-void OperatorComforts::BeforeEvent(std::string_view name, Event event) {
-    if (depth_++ != 0) return;
-    // A clear loses what the memory held: it goes to a copy before the clear takes effect.
-    if (event == Event::Click && IsClear(name) && form_.Acquisition.State.Acq.DeviceOpened == 1 && HasCounts(form_.Acquisition.State.Memory)) {
-        if (!wasAcquiring_) Recovery.BeginRun(form_.Host().Now());
-        WriteCopy();
-    }
+OperatorComforts::OperatorComforts(MainForm& form) : Recovery(DefaultRecoveryFolder()), form_(form) {
+    form_.Session().AddObserver(*this);
 }
 
-void OperatorComforts::AfterEvent(std::string_view name, Event event) {
+OperatorComforts::~OperatorComforts() { form_.Session().RemoveObserver(*this); }
+
+void OperatorComforts::BeforeEvent() { ++depth_; }
+
+void OperatorComforts::SpectrumClearing() {
+    if (!HasCounts(form_.State.Memory)) return;
+    if (!wasAcquiring_) Recovery.BeginRun(form_.Host().Now());
+    WriteCopy();
+}
+
+void OperatorComforts::AcquisitionEnded(AcquisitionEnd reason) { Status.Ended(reason); }
+
+void OperatorComforts::Saved(const std::string& path, SaveKind) { Status.NoteFile(path); }
+
+void OperatorComforts::AfterEvent(Event event) {
     if (--depth_ != 0) return;
-    const bool tick = name == ctl::Timer1.Name && event == Event::Timer;
+    // The window's only timer is the poll's.
+    const bool tick = event == Event::Timer;
     // Asking the transport builds a text: done outside the poll tick, after any other event, so
     // a source chosen for the simulated instrument shows with the next action.
-    if (!tick) Status.SetInstrument(form_.Acquisition.Link.Transport().Describe());
-    // A save names its file; its errors are the status line's.
-    if (form_.Files.SaveCount != savesSeen_) {
-        savesSeen_ = form_.Files.SaveCount;
-        Status.NoteFile(form_.Files.LastSaved);
-    }
-    if (form_.Exchange.WriteCount() != exportsSeen_) {
-        exportsSeen_ = form_.Exchange.WriteCount();
-        Status.NoteFile(form_.Exchange.LastWritten());
-    }
+    if (!tick) Status.SetInstrument(form_.Link.Transport().Describe());
 
-    const bool acquiring = form_.Acquisition.State.Acq.Acquiring == 1;
-    const auto now = form_.Acquisition.Link.Clock().Now();
+    const bool acquiring = form_.State.Acq.Acquiring == 1;
+    const auto now = form_.Link.Clock().Now();
     if (acquiring && !wasAcquiring_) {
         if (!Recovery.BeginRun(form_.Host().Now())) Status.NoteFile("Recovery folder not available");
         lastCopy_ = now;
@@ -57,7 +54,7 @@ void OperatorComforts::AfterEvent(std::string_view name, Event event) {
         WriteCopy();
     }
     wasAcquiring_ = acquiring;
-    Status.AfterEvent(name, form_.Acquisition.State, form_[ctl::Edit1].Text);
+    Status.AfterEvent(form_.State, form_[ctl::Edit1].Text);
     if (!tick) PruneIfDue();
 }
 
@@ -84,8 +81,8 @@ namespace ztmca {
 
 void OperatorComforts::CursorKeyDown(CursorKey key, bool shift) {
     // One event of the window, as a wheel turn is: one bounded run of exchanges.
-    const LinkRun run(form_.Acquisition.Link);
-    const ComfortRun comforts(*this, form_.Name(), Event::MouseWheelDown);
+    const LinkRun run(form_.Link);
+    const ComfortRun comforts(*this, Event::MouseWheelDown);
     const int step = shift ? 10 : 1;
     const DisplayState& d = form_.View.Display;
     switch (key) {

@@ -1,13 +1,14 @@
 #pragma once
 // What the main window does around the classic design for the operator: the status bar's
 // texts and the recovery copies of a running acquisition. It watches every event of the form
-// (MainForm::Fire) and changes nothing on display.
+// (MainForm::Fire) and what the session reports, and changes nothing on display.
 #include <chrono>
 #include <string_view>
 
 #include "app/form.h"
 #include "comfort/acquisition_status.h"
 #include "comfort/recovery_copies.h"
+#include "session/session_events.h"
 
 namespace ztmca {
 
@@ -15,17 +16,26 @@ class MainForm;
 
 enum class CursorKey { Left, Right, Home, End };
 
-class OperatorComforts {
+class OperatorComforts final : public SessionObserver {
 public:
     explicit OperatorComforts(MainForm& form);
+    ~OperatorComforts();
+    OperatorComforts(const OperatorComforts&) = delete;
+    OperatorComforts& operator=(const OperatorComforts&) = delete;
 
     AcquisitionStatus Status;
     RecoveryCopies Recovery;
     // Acquisition time between two recovery copies.
     std::chrono::steady_clock::duration Interval = std::chrono::seconds(60);
 
-    void BeforeEvent(std::string_view name, Event event);
-    void AfterEvent(std::string_view name, Event event);
+    void BeforeEvent();
+    void AfterEvent(Event event);
+
+    // A clear loses what the memory held: it goes to a copy before the clear takes effect.
+    void SpectrumClearing() override;
+    void AcquisitionEnded(AcquisitionEnd reason) override;
+    // A save names its file; its errors are the status line's.
+    void Saved(const std::string& path, SaveKind kind) override;
     // Pruning the recovery folder is left for after the poll tick: any other event does it, and
     // the window calls this once the tick is over.
     bool PruneDue() const { return pruneDue_; }
@@ -43,25 +53,19 @@ private:
     int depth_ = 0;
     bool wasAcquiring_ = false;
     bool pruneDue_ = false;
-    unsigned savesSeen_ = 0;
-    unsigned exportsSeen_ = 0;
     std::chrono::steady_clock::time_point lastCopy_{};
 };
 
 // One event seen by the comforts, before and after its handler.
 class ComfortRun {
 public:
-    ComfortRun(OperatorComforts& comforts, std::string_view name, Event event)
-        : comforts_(comforts), name_(name), event_(event) {
-        comforts_.BeforeEvent(name_, event_);
-    }
-    ~ComfortRun() { comforts_.AfterEvent(name_, event_); }
+    ComfortRun(OperatorComforts& comforts, Event event) : comforts_(comforts), event_(event) { comforts_.BeforeEvent(); }
+    ~ComfortRun() { comforts_.AfterEvent(event_); }
     ComfortRun(const ComfortRun&) = delete;
     ComfortRun& operator=(const ComfortRun&) = delete;
 
 private:
     OperatorComforts& comforts_;
-    std::string_view name_;
     Event event_;
 };
 

@@ -4,6 +4,7 @@
 #include "app/about_form.h"
 #include "app/main_controls.h"
 #include "link/acquisition_figures.h"
+#include "link/mca_driver.h"
 #include "setup/mcs_setup_form.h"
 #include "setup/pha_setup_form.h"
 
@@ -32,27 +33,16 @@ void SetupPart::Button10Click() {
         if (!form_.Host().RunModal(dialog)) return;
     }
     if (acq.DeviceOpened == 1) {
-        acq_.SendMemorySize(p.MemorySize);
-        form_.SetText(ctl::Edit1, encode::PresetTime(p.PresetTime).Text());
-        acq_.Instrument.SetPresetTime(p.PresetTime);
-        acq.PresetTimeShown = p.PresetTime;
-        if (p.StopCondition == 1) {
-            form_.SetText(ctl::Edit1, encode::PresetCount(p.PresetCounts).Text());
-            acq_.Instrument.SetPresetCount(p.PresetCounts);
-            acq.PresetCountsShown = p.PresetCounts;
-            acq_.SendMode(1);
-            form_.SetNumber(ctl::Edit12, acq.PresetCountsShown);
-        } else {
-            acq_.SendMode(0);
-            form_.SetNumber(ctl::Edit12, acq.PresetTimeShown);
-        }
+        const SetupTransfer sent = acq_.Control.TransferPha();
+        form_.SetText(ctl::Edit1, sent.Shown.Text());
+        form_.SetNumber(ctl::Edit12, p.StopCondition == 1 ? acq.PresetCountsShown : acq.PresetTimeShown);
         SetHeaderComment(m.CurrentHeader, CommentText(p));
         form_.SetNumber(ctl::Edit9, m.MemorySize);
         form_.SetText(ctl::Edit11, "0.1sec");
         form_.SetText(ctl::Edit14, HeaderComment(m.CurrentHeader));
         if (acq_.ReadStatus()) {
             acq_.ApplyStatusView();
-            m.MemorySize = acq_.StatusMemorySize();
+            m.MemorySize = StatusMemorySize(acq_.State.Status);
             form_.SetNumber(ctl::Edit9, m.MemorySize);
         }
     } else {
@@ -80,15 +70,7 @@ void SetupPart::Button7Click() {
         if (!form_.Host().RunModal(dialog)) return;
     }
     if (acq_.State.Acq.DeviceOpened == 1) {
-        acq_.SendMemorySize(s.MemorySize);
-        // Each number is loaded and then stored into its slot.
-        const std::int32_t values[] = {s.SweepCount, s.DwellMultiplier, s.DwellUnit};
-        for (int slot = 0; slot < 3; ++slot) {
-            form_.SetText(ctl::Edit1, encode::LoadNumber(values[slot]).Text());
-            acq_.Instrument.LoadNumber(values[slot]);
-            acq_.Instrument.StoreNumber(slot);
-        }
-        acq_.SendMode(s.ModeCode);
+        form_.SetText(ctl::Edit1, acq_.Control.TransferMcs().Shown.Text());
     }
     form_.SetText(ctl::Edit8, "MCS");
     form_.SetNumber(ctl::Edit9, acq_.State.Memory.MemorySize);

@@ -11,7 +11,7 @@
 #include "app/form_host.h"
 #include "quant/mlsq_fit.h"
 #include "quant/std_data_module.h"
-#include "roi/roi_table.h"
+#include "app/roi_table.h"
 
 namespace ztmca {
 

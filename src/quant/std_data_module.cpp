@@ -7,17 +7,8 @@
 #include "files/atomic_file.h"
 #include "files/file_names.h"
 #include "files/spectrum_file.h"
-#include "graphics/byte_order.h"
 
 namespace ztmca {
-namespace {
-
-constexpr int kRefBlockChannels = 512;
-constexpr std::size_t kRefBlockBytes = kRefBlockChannels * 4;
-constexpr int kRefBlocks = 8;
-
-}  // namespace
-
 std::string TableTitle(std::string_view fileName) {
     return std::string(CutAtCharacter("  [  " + std::string(fileName) + "  ]", kMaxTitleLength));
 }
@@ -68,14 +59,9 @@ bool StdDataModule::LoadReference(int k, FormHost& host) {
                               FieldText(entry.ElementName).c_str(), path.c_str()));
         return false;
     }
-    // The header is skipped unread; only whole blocks of 512 channels count.
-    const std::span<const std::uint8_t> bytes(s.FileBytes.data(), received);
-    const int blocks = received < kHeaderBytes
-                           ? 0
-                           : std::min<int>(kRefBlocks, static_cast<int>((received - kHeaderBytes) / kRefBlockBytes));
-    RefChCount = blocks * kRefBlockChannels;
-    for (int ch = 0; ch < RefChCount; ++ch)
-        s.RawCounts[static_cast<std::size_t>(ch)] = ReadI32(bytes, kHeaderBytes + 4 * static_cast<std::size_t>(ch));
+    // Only whole blocks of 512 channels count, as many as the fit's channels hold; the header's
+    // fields are not needed.
+    RefChCount = ReadSpectrumBlocks(std::span<const std::uint8_t>(s.FileBytes.data(), received), s.RawCounts).Channels;
     // Past the spectrum the kernel reads zeros, and a row holds nothing of an earlier standard.
     std::fill(s.RawCounts.begin() + RefChCount, s.RawCounts.end(), 0);
     FitRow& row = s.Rows[static_cast<std::size_t>(k)];

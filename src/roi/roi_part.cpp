@@ -34,9 +34,9 @@ void DrawSumRightAligned(TextRenderer& text, Bitmap& plot, int y, float value) {
 
 }  // namespace
 
-RoiPart::RoiPart(Form& form, const AppState& state, const std::int32_t& cursorChannel, WindowSender sendWindow,
+RoiPart::RoiPart(Form& form, Session& session, const std::int32_t& cursorChannel, WindowSender sendWindow,
                  PlotRefresh& plot)
-    : form_(form), state_(state), cursor_(cursorChannel), sendWindow_(std::move(sendWindow)), plot_(plot) {}
+    : Rois(session.Rois()), form_(form), state_(session.State()), cursor_(cursorChannel), sendWindow_(std::move(sendWindow)), plot_(plot) {}
 
 int RoiPart::ListedRoi() const {
     const Control& list = form_[ctl::ROINoSelect];

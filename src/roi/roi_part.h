@@ -8,7 +8,8 @@
 #include "app/form.h"
 #include "app/plot_decorations.h"
 #include "app/plot_refresh.h"
-#include "roi/roi_table.h"
+#include "app/roi_table.h"
+#include "session/session.h"
 
 namespace ztmca {
 
@@ -17,12 +18,12 @@ public:
     // Sends the instrument's own ROI window (low, high channel); false when refused or not sent.
     using WindowSender = std::function<bool(std::int32_t, std::int32_t)>;
 
-    RoiPart(Form& form, const AppState& state, const std::int32_t& cursorChannel, WindowSender sendWindow,
+    RoiPart(Form& form, Session& session, const std::int32_t& cursorChannel, WindowSender sendWindow,
             PlotRefresh& plot);
     RoiPart(const RoiPart&) = delete;
     RoiPart& operator=(const RoiPart&) = delete;
 
-    RoiTable Rois;
+    RoiTable& Rois;
 
     void ROINoSelectChange();
     void ROIOnCheckClick();

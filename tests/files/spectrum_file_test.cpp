@@ -286,7 +286,7 @@ TEST_F(SpectrumFileTest, ReservedBytesAndDateSurviveLoadAndSave) {
 
 TEST_F(SpectrumFileTest, LoadingFillsOnlyTheCheckedWorkMemory) {
     SpectrumMemory& m = Memory();
-    form->View.ShownMemory = 2;  // WK2 checked, without showing it
+    form->Session().SelectShownMemory(2);  // WK2 checked, without showing it
     const auto wk1 = m.WorkCounts[0];
     const auto wk3 = m.WorkCounts[2];
     SpectrumHeader h;

@@ -130,7 +130,7 @@ TEST_F(PhaSetupTest, OkWhileAWorkMemoryIsShownChecksMcaWithoutShowingItAgain) {
     EXPECT_EQ(Commands(), (Strings{"$M8;", "$P500;", "$D0;"}));
     EXPECT_TRUE((*form)["MCA1Spec"].Checked);
     EXPECT_FALSE((*form)["Mem1Spec"].Checked);
-    EXPECT_EQ(form->View.ShownMemory, 0);
+    EXPECT_EQ(form->Session().ShownMemory(), 0);
     EXPECT_EQ(form->Rois.Entries[0].RoiLch, 100);
     EXPECT_EQ(form->Rois.Entries[0].RoiHch, 200);
     EXPECT_EQ(form->State.Acq.RealTime, 321);

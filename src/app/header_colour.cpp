@@ -1,4 +1,4 @@
-#include "roi/header_colour.h"
+#include "app/header_colour.h"
 
 #include "app/standard_colours.h"
 
