@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "print/report_plot.h"
-#include "qt_application.h"
 #include "ui/qt_print_job.h"
 
 namespace {
@@ -16,7 +15,6 @@ namespace {
 using namespace ztmca;
 
 void BM_ReportPdfPage(benchmark::State& state) {
-    bench::Application();
     static ReportInput input;
     input.Spectrum.MemorySize = kMaxChannels;
     for (int ch = 0; ch < kMaxChannels; ++ch)

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include "link/simulated/simulated_transport.h"
-#include "qt_application.h"
 #include "ui/app.h"
 #include "ui/tform1.h"
 
@@ -35,7 +34,6 @@ double ResidentKiB() {
 }
 
 void BM_ResidentMemoryOverAnHourAt8192(benchmark::State& state) {
-    bench::Application();
     static SimulatedClock clock;
     for (auto _ : state) {
         auto transport = std::make_unique<SimulatedTransport>(clock);
