@@ -30,8 +30,6 @@ public:
     bool Write(const SpectrumSnapshot& snapshot);
     // Removes all but the newest kKeep copies.
     void Prune();
-    // The name of the last copy written (no folder).
-    const char* LastName() const { return name_.data(); }
 
 private:
     std::string folder_;

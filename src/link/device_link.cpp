@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "link/mca_command.h"
 #include "link/protocol.h"
 
 namespace ztmca {
@@ -32,7 +33,7 @@ LinkRun::~LinkRun() { --link_.openRuns_; }
 std::chrono::steady_clock::time_point DeviceLink::DeadlineFor(std::string_view command) {
     const auto own = clock_.Now() + kLinkTimeout;
     // A stop must reach the instrument even when the run has used up its time.
-    if (openRuns_ == 0 || command == "$S;") return own;
+    if (openRuns_ == 0 || command == encode::Stop().Text()) return own;
     if (!runStarted_) {
         // The run's time starts with its first exchange, not with the handler: a dialog the
         // operator fills in before the transfers does not count.

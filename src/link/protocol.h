@@ -30,15 +30,13 @@ constexpr char kCursor = 'C';       // "$@C" nnnn ";"
 constexpr char kRoiWindow = 'R';    // "$@R1," llll "," hhhh ";"
 constexpr char kRoiWindowNumber = '1';
 
-// Channel fields are exactly four digits.
-constexpr int kChannelDigits = 4;
 // Full-scale indices the instrument takes: 1 (the smallest) .. 20.
 constexpr int kMaxFullScaleIndex = 20;
+// Channel fields are four digits.
 constexpr int kMaxChannelField = 9999;
 
-// Read-out sizes: the status block and one block of 128 channels of 4 bytes.
+// Read-out sizes: the status block and one block of 128 channels.
 constexpr std::size_t kStatusBytes = 304;
 constexpr int kBlockChannels = 128;
-constexpr std::size_t kBlockBytes = 4 * kBlockChannels;
 
 }  // namespace ztmca::protocol
