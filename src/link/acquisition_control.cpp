@@ -24,7 +24,14 @@ OpenOutcome AcquisitionControl::Open() {
 }
 
 bool AcquisitionControl::ReadStatus(std::size_t& received) {
-    return driver_.ReadStatus(session_.State().Status, received);
+    if (!driver_.ReadStatus(status_, received)) return false;
+    // An impossible block changes nothing: it counts as a failed read.
+    if (!StatusPossible(status_)) {
+        driver_.Link.Unsettle();
+        return false;
+    }
+    session_.State().Status = status_;
+    return true;
 }
 
 bool AcquisitionControl::ReadSpectrum() {

@@ -50,6 +50,7 @@ private:
     Session& session_;
     McaDriver& driver_;
     Readout readout_;
+    DeviceStatus status_;  // a status block, until it has proved possible
     int failedStatusReads_ = 0;
     bool linkLost_ = false;
 };

@@ -67,18 +67,22 @@ ExchangeResult DeviceLink::Exchange(DeviceHandle handle, const unsigned char* co
                                     std::size_t expected, unsigned char* reply, std::size_t capacity,
                                     std::size_t& received) {
     received = 0;
-    const auto deadline = DeadlineFor(std::string_view(reinterpret_cast<const char*>(command), length));
+    const std::string_view text(reinterpret_cast<const char*>(command), length);
+    const bool stop = text == encode::Stop().Text();
+    // A stop must reach the instrument: it waits out a late reply before its own bound begins.
+    if (stop && unsettled_) SettleLine(handle, staleUntil_);
+    const auto deadline = DeadlineFor(text);
     if (clock_.Now() >= deadline) return ExchangeResult::TimedOut;
-    if (unsettled_) {
-        // A reply that came after its time-out, or the rest of a failed read, must not be taken
-        // for the answer to this command.
-        std::size_t stale = 0;
-        if (transport_.QueueStatus(handle, stale)) Discard(handle, stale);
-    }
+    // A reply that came after its time-out, or the rest of a failed read, must not be taken for
+    // the answer to this command.
+    if (unsettled_ && !SettleLine(handle, deadline)) return ExchangeResult::TimedOut;
     unsettled_ = true;
     if (!transport_.Write(handle, command, length)) return ExchangeResult::WriteFailed;
+    lastWrite_ = clock_.Now();
     std::size_t waiting = 0;
     const ExchangeResult waited = WaitForBytes(handle, expected, deadline, waiting);
+    // The reply to a command that timed out may still come, up to its own bound after the write.
+    if (waited == ExchangeResult::TimedOut) staleUntil_ = lastWrite_ + kLinkTimeout;
     if (waited != ExchangeResult::Ok) return waited;
     const std::size_t count = std::min(waiting, capacity);
     if (!transport_.Read(handle, reply, count, received)) {
@@ -89,6 +93,24 @@ ExchangeResult DeviceLink::Exchange(DeviceHandle handle, const unsigned char* co
     Discard(handle, waiting - received);
     unsettled_ = false;
     return ExchangeResult::Ok;
+}
+
+bool DeviceLink::SettleLine(DeviceHandle handle, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        std::size_t stale = 0;
+        if (transport_.QueueStatus(handle, stale) && stale > 0) Discard(handle, stale);
+        const auto now = clock_.Now();
+        if (now >= staleUntil_) break;
+        if (now >= deadline) return false;
+        clock_.Pause(std::chrono::microseconds(200));
+    }
+    unsettled_ = false;
+    return true;
+}
+
+void DeviceLink::Unsettle() {
+    unsettled_ = true;
+    staleUntil_ = lastWrite_ + kLinkTimeout;
 }
 
 bool DeviceLink::ExchangeBytes(const unsigned char* command, std::size_t length, std::size_t expected,

@@ -60,6 +60,9 @@ public:
                        unsigned char* reply, std::size_t capacity, std::size_t& received);
     // True when the exchange with instrument 0 succeeds and the first reply byte is "!".
     bool SendCommand(std::string_view command);
+    // The last reply was not what its command asks for (e.g. an impossible status): it may have
+    // been an earlier command's, so the next command waits as after a time-out.
+    void Unsettle();
 
 private:
     friend class LinkRun;
@@ -70,10 +73,17 @@ private:
                                 std::chrono::steady_clock::time_point deadline, std::size_t& waiting);
     // Reads and throws away up to `count` waiting bytes.
     void Discard(DeviceHandle handle, std::size_t count);
+    // Before a command that follows an unclean exchange: drops what arrives until a late reply
+    // can no longer come (a timed-out command's own bound after its write), within the deadline.
+    // False when the deadline came first.
+    bool SettleLine(DeviceHandle handle, std::chrono::steady_clock::time_point deadline);
 
     UsbTransport& transport_;
     LinkClock& clock_;
     bool unsettled_ = false;  // the last exchange may have left bytes behind
+    std::chrono::steady_clock::time_point lastWrite_{};
+    // Until then a late reply to an earlier command may still arrive.
+    std::chrono::steady_clock::time_point staleUntil_{};
     int openRuns_ = 0;
     bool runStarted_ = false;  // the open run has made its first exchange
     std::chrono::steady_clock::time_point runDeadline_{};

@@ -141,6 +141,18 @@ SetupTransfer McaDriver::TransferMcs(const McsSetup& s) {
     return t;
 }
 
+bool StatusPossible(const DeviceStatus& s) {
+    const auto inChannels = [](std::int16_t channel) { return channel >= 0 && channel < kMaxChannels; };
+    const std::int16_t mode = s.I16(status::kMode);
+    const std::int16_t size = s.I16(status::kMemorySize);
+    const std::int16_t start = s.I16(status::kDispStart);
+    const std::int16_t end = s.I16(status::kDispEnd);
+    const std::int16_t vfs = s.I16(status::kVfsIndex);
+    const bool sizeKnown = size == 512 || size == 1024 || size == 2048 || size == 4096 || size == 8192;
+    return mode >= 0 && mode <= 6 && sizeKnown && inChannels(start) && inChannels(end) && start < end &&
+           inChannels(s.I16(status::kCursor)) && vfs >= 0 && vfs <= 22;
+}
+
 std::int32_t StatusMemorySize(const DeviceStatus& status) {
     const int channels = ChannelsInUse(status.I16(status::kMemorySize));
     return channels - channels % kReadoutBlockChannels;

@@ -58,4 +58,10 @@ public:
 // The memory size of a status block, held to the channel memory and to whole read-out blocks.
 std::int32_t StatusMemorySize(const DeviceStatus& status);
 
+// False for a block no instrument sends: a mode outside 0..6, a memory size other than 512 ..
+// 8192 channels, a display window or cursor outside the channels (or a window whose start is not
+// below its end), a full-scale index outside 0..22. Such a block is most likely another
+// command's reply, taken for the status.
+bool StatusPossible(const DeviceStatus& status);
+
 }  // namespace ztmca

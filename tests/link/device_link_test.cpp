@@ -79,7 +79,8 @@ TEST_F(DeviceLinkTest, ReplyArrivingAfterItsTimeOutIsNotTakenForTheNextReply) {
 }
 
 // Replies that each arrive just inside the bound: a run of exchanges still ends at one bound,
-// the rest of the run is not even written, and only the stop command gets a bound of its own.
+// the rest of the run is not even written, and only the stop command gets a bound of its own,
+// after the late reply of the command that timed out can no longer arrive (it is dropped).
 TEST_F(DeviceLinkTest, ARunOfExchangesSharesOneBoundExceptTheStopCommand) {
     t.delayed = [](const std::string&) { return true; };
     t.delay = 2900ms;
@@ -93,7 +94,7 @@ TEST_F(DeviceLinkTest, ARunOfExchangesSharesOneBoundExceptTheStopCommand) {
         EXPECT_EQ(clock.Elapsed(), kLinkTimeout);
         EXPECT_TRUE(link.SendCommand("$S;"));
     }
-    EXPECT_EQ(clock.Elapsed(), kLinkTimeout + 2900ms);
+    EXPECT_EQ(clock.Elapsed(), 2900ms + kLinkTimeout + 2900ms);
     std::vector<std::string> written;
     for (const auto& [handle, command] : t.traffic) written.push_back(command);
     EXPECT_EQ(written, (std::vector<std::string>{"$G;", "$C;", "$S;"}));

@@ -61,17 +61,22 @@ TEST_F(PollLoopTest, TickReadsStatusAndWholeMemoryAndDerivesTheFigures) {
     EXPECT_EQ(Acq().Acquiring, 1);
 }
 
-TEST_F(PollLoopTest, StatusMemorySizeGovernsTheBlocksAndIsHeldToTheChannelMemory) {
+TEST_F(PollLoopTest, StatusMemorySizeGovernsTheBlocksAndOnlyAnInstrumentsSizeIsTaken) {
+    // A size no instrument has makes the status impossible: the tick reads nothing more and the
+    // memory keeps its size.
     struct Case {
         std::int16_t size;
         int blocks;
         std::int32_t memorySize;
     };
-    const Case cases[] = {{512, 4, 512}, {8192, 64, 8192}, {30000, 64, 8192}, {1000, 7, 896}, {-128, 0, 0}};
+    // (A third impossible status in a row would end polling, so a possible one comes between.)
+    const Case cases[] = {{512, 4, 512},    {8192, 64, 8192}, {30000, 0, 8192},
+                          {1000, 0, 8192},  {2048, 16, 2048}, {-128, 0, 2048}};
     Start();
     for (const Case& c : cases) {
         Status(status::kMemorySize, c.size);
         t.traffic.clear();
+        clock.now += 10s;  // past any wait for a late reply after the last impossible status
         Tick();
         Strings expected{"$R0;"};
         const Strings blocks = BlockReads(1, c.blocks);

@@ -14,12 +14,21 @@
 
 namespace ztmca::testing {
 
+// The status of an idle instrument with 1024 channels on display, as the link accepts it.
+inline DeviceStatus PossibleStatus() {
+    DeviceStatus s;
+    s.SetI16(status::kMemorySize, 1024);
+    s.SetI16(status::kDispEnd, 1023);
+    s.SetI16(status::kCursor, 512);
+    return s;
+}
+
 class RecordingTransport : public UsbTransport {
 public:
     std::vector<std::string> serials{"ZT000001"};
     std::vector<std::string> writes;  // every command written, in order
     std::string identity = "ZT-740";
-    DeviceStatus status;
+    DeviceStatus status = PossibleStatus();
     std::array<std::int32_t, kMaxChannels> channels{};
     // Replies to acknowledged commands, by command text; missing ones answer "!".
     std::function<std::string(const std::string&)> ackFor = [](const std::string&) { return std::string("!"); };
