@@ -40,6 +40,8 @@ void ViewPart::TakeHeaderView(const SpectrumHeader& header) {
 
 void ViewPart::TakeMemorySize(std::int32_t size) {
     state_.Memory.MemorySize = size;
+    // Another memory's spectrum is shown: an imported one's own channel count no longer applies.
+    state_.Memory.OwnChannels = 0;
     form_.SetNumber(ctl::Edit9, size);
     ResetViewTo(size);
     DrawChannelAxis();
@@ -68,6 +70,7 @@ void ViewPart::ShowMcaMemory() {
     SpectrumMemory& m = state_.Memory;
     m.CurrentHeader = m.LiveHeader;
     m.CurrentName = "MCA";
+    m.OwnChannels = 0;
     TakeHeaderView(m.CurrentHeader);
     if (acq_.InstrumentOpen()) {
         // The live header holds no size: the status gives it, before the read-out that it sizes.

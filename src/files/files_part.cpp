@@ -115,6 +115,7 @@ void FilesPart::TakeSpectrumIn(const SpectrumHeader& h, std::span<const std::int
     std::copy(counts.begin(), counts.end(), m.MainCounts.begin());
     view_.TakeHeaderView(h);
     m.MemorySize = n;
+    m.OwnChannels = 0;
     form_.SetNumber(ctl::Edit9, n);
     form_.SetText(ctl::Edit14, HeaderComment(h));
 

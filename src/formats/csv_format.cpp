@@ -80,8 +80,7 @@ bool FitQuadratic(const std::vector<double>& y, std::vector<double>& coefficient
 
 }  // namespace
 
-bool EncodeCsv(const SpectrumSnapshot& spectrum, std::vector<std::uint8_t>& out, std::string& error) {
-    const ExportFacts f = FactsOf(spectrum);
+bool EncodeCsv(const ExportFacts& f, std::vector<std::uint8_t>& out, std::string& error) {
     if (f.Counts.empty()) {
         error = "no channels to write";
         return false;
@@ -93,7 +92,8 @@ bool EncodeCsv(const SpectrumSnapshot& spectrum, std::vector<std::uint8_t>& out,
         text += ',';
         if (f.Calibrated) {
             // As the window computes it: product and sum in double precision, rounded to float32.
-            text += FormatFloat(static_cast<double>(i) * f.GainKeV + f.OffsetKeV);
+            const double x = static_cast<double>(i);
+            text += FormatFloat(x * f.GainKeV + f.OffsetKeV + x * x * f.SquareKeV);
             text += ',';
         }
         text += std::to_string(f.Counts[i]);
@@ -113,7 +113,7 @@ bool DecodeCsv(std::span<const std::uint8_t> bytes, DecodedSpectrum& out, std::s
     }
     const char separator = SeparatorOf(lines[i]);
     // Columns by name from the header row; a file of numbers only is counts, or channel and counts.
-    int countColumn = -1, energyColumn = -1;
+    int countColumn = -1, energyColumn = -1, channelColumn = -1;
     ForeignSpectrum s;
     std::size_t header = i;
     for (; header < lines.size() && header - i < kMaxHeaderLines; ++header) {
@@ -121,7 +121,9 @@ bool DecodeCsv(std::span<const std::uint8_t> bytes, DecodedSpectrum& out, std::s
         if (AllNumbers(fields)) break;
         for (std::size_t c = 0; c < fields.size(); ++c) {
             const std::string_view name = fields[c];
-            if (StartsWithIgnoringCase(name, "Counts") || StartsWithIgnoringCase(name, "Data") ||
+            if (StartsWithIgnoringCase(name, "Ch")) {
+                channelColumn = static_cast<int>(c);
+            } else if (StartsWithIgnoringCase(name, "Counts") || StartsWithIgnoringCase(name, "Data") ||
                 EqualsIgnoringCase(name, "Signal")) {
                 countColumn = static_cast<int>(c);
             } else if (StartsWithIgnoringCase(name, "En")) {
@@ -148,6 +150,12 @@ bool DecodeCsv(std::span<const std::uint8_t> bytes, DecodedSpectrum& out, std::s
         }
         if (columns == 0) {
             columns = fields.size();
+            double first = 0.0;
+            // The counts are channels 0.. whatever the first row's channel number says.
+            if (channelColumn >= 0 && channelColumn < static_cast<int>(columns) &&
+                ParseNumber(fields[static_cast<std::size_t>(channelColumn)], first) && first != 0.0)
+                AddNotice(s.Notice, LineError(r, "first channel " + FormatNumber(first) +
+                                                     ", the counts are taken from channel 0"));
             if (countColumn < 0) countColumn = columns == 1 ? 0 : static_cast<int>(columns) - 1;
             if (countColumn >= static_cast<int>(columns) || energyColumn >= static_cast<int>(columns)) {
                 error = LineError(r, "fewer columns than the header names");

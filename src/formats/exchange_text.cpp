@@ -133,6 +133,37 @@ bool ParseDateFields(std::string_view text, std::string_view separators, std::ve
     return true;
 }
 
+bool ParseClock(std::string_view text, int& hour, int& minute, int& second) {
+    text = TrimBlanks(text);
+    int twelveHour = 0;  // 1: AM, 2: PM
+    if (text.size() > 2 && (EqualsIgnoringCase(text.substr(text.size() - 2), "AM") ||
+                            EqualsIgnoringCase(text.substr(text.size() - 2), "PM"))) {
+        twelveHour = Lower(text[text.size() - 2]) == 'a' ? 1 : 2;
+        text = TrimBlanks(text.substr(0, text.size() - 2));
+    }
+    // A fraction of a second, which no header here holds.
+    if (const std::size_t dot = text.find('.'); dot != std::string_view::npos) {
+        const std::string_view fraction = text.substr(dot + 1);
+        if (fraction.empty() || fraction.find_first_not_of("0123456789") != std::string_view::npos) return false;
+        text = text.substr(0, dot);
+    }
+    std::vector<int> fields;
+    if (text.find_first_not_of("0123456789:") != std::string_view::npos || !ParseDateFields(text, ":", fields) ||
+        fields.size() < 2 || fields.size() > 3 || text.back() == ':' || text.front() == ':' ||
+        text.find("::") != std::string_view::npos)
+        return false;
+    fields.resize(3, 0);
+    if (fields[1] > 59 || fields[2] > 60) return false;
+    if (twelveHour != 0) {
+        if (fields[0] < 1 || fields[0] > 12) return false;
+        fields[0] = fields[0] % 12 + (twelveHour == 2 ? 12 : 0);
+    } else if (fields[0] > 23) {
+        return false;
+    }
+    hour = fields[0], minute = fields[1], second = fields[2];
+    return true;
+}
+
 std::string FormatNumber(double value) {
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);

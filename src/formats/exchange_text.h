@@ -28,6 +28,11 @@ bool ParseInteger(std::string_view text, std::int64_t& value);
 // false when a field is anything else.
 bool ParseDateFields(std::string_view text, std::string_view separators, std::vector<int>& fields);
 
+// A clock time "h:mm", "h:mm:ss" or "h:mm:ss.fff" on the 24-hour clock, or on the 12-hour clock
+// with "AM" or "PM" after it (a blank between optional); a fraction of a second is cut. False for
+// anything else, an hour or minute out of range included, so a time is never misread.
+bool ParseClock(std::string_view text, int& hour, int& minute, int& second);
+
 // The shortest text that reads back as the same double, always with '.' as the separator.
 std::string FormatNumber(double value);
 // A single-precision value (the calibration's) as its shortest text, so 0.0125f stays "0.0125".
