@@ -1,5 +1,6 @@
 #include "formats/exchange_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -61,6 +62,8 @@ std::vector<std::string_view> SplitLines(std::span<const std::uint8_t> bytes) {
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::vector<std::string_view> lines;
+    // One allocation of the right size, however many lines a large spectrum has.
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -80,14 +83,18 @@ std::string_view TrimBlanks(std::string_view text) {
 
 std::vector<std::string_view> SplitBlanks(std::string_view text) {
     std::vector<std::string_view> fields;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && IsBlank(text[i])) ++i;
-        const std::size_t start = i;
-        while (i < text.size() && !IsBlank(text[i])) ++i;
-        if (i > start) fields.push_back(text.substr(start, i - start));
-    }
+    for (std::string_view field = NextField(text); !field.empty(); field = NextField(text)) fields.push_back(field);
     return fields;
+}
+
+std::string_view NextField(std::string_view& rest) {
+    std::size_t i = 0;
+    while (i < rest.size() && IsBlank(rest[i])) ++i;
+    const std::size_t start = i;
+    while (i < rest.size() && !IsBlank(rest[i])) ++i;
+    const std::string_view field = rest.substr(start, i - start);
+    rest.remove_prefix(i);
+    return field;
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {

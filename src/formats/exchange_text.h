@@ -17,6 +17,9 @@ std::vector<std::string_view> SplitLines(std::span<const std::uint8_t> bytes);
 std::string_view TrimBlanks(std::string_view text);
 // Fields separated by any run of blanks.
 std::vector<std::string_view> SplitBlanks(std::string_view text);
+// The next field of rest (blank-separated) and rest after it; empty when none is left. Walks a
+// long list without a vector of its fields.
+std::string_view NextField(std::string_view& rest);
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
 

@@ -122,24 +122,27 @@ bool CountedZeroes(const XmlElement& data, bool& counted, std::string& error) {
 bool ReadChannels(const XmlElement& data, ForeignSpectrum& s, std::string& error) {
     bool counted = false;
     if (!CountedZeroes(data, counted, error)) return false;
-    const auto values = SplitBlanks(data.Text);
-    s.Counts.reserve(std::min(values.size(), kMaxChannelValues));
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    std::string_view rest = data.Text;
+    s.Counts.reserve(std::min(rest.size() / 2 + 1, kMaxChannelValues));
+    for (std::size_t i = 1; !rest.empty(); ++i) {
+        const std::string_view field = NextField(rest);
+        if (field.empty()) break;
         double value = 0.0;
-        if (!ParseNumber(values[i], value)) {
-            error = "<ChannelData>: value " + std::to_string(i + 1) + " is not a number";
+        if (!ParseNumber(field, value)) {
+            error = "<ChannelData>: value " + std::to_string(i) + " is not a number";
             return false;
         }
         std::size_t repeat = 1;
         if (counted && value == 0.0) {
             double zeroes = 0.0;
-            if (i + 1 >= values.size() || !ParseNumber(values[i + 1], zeroes) || zeroes < 0.0 ||
-                zeroes > static_cast<double>(kMaxChannelValues) || zeroes != std::floor(zeroes)) {
+            const std::string_view run = NextField(rest);
+            ++i;
+            if (run.empty() || !ParseNumber(run, zeroes) || zeroes < 0.0 || zeroes > static_cast<double>(kMaxChannelValues) ||
+                zeroes != std::floor(zeroes)) {
                 error = "<ChannelData>: a zero without its count of zero channels";
                 return false;
             }
             repeat = static_cast<std::size_t>(zeroes);
-            ++i;
         }
         if (s.Counts.size() + repeat > kMaxChannelValues) {
             error = "<ChannelData>: more than 65536 channels";

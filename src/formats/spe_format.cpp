@@ -46,8 +46,10 @@ bool ReadData(const std::vector<std::string_view>& lines, std::size_t& i, Foreig
     if (first != 0)
         AddNotice(s.Notice, LineError(i, "$DATA: first channel " + std::to_string(first) +
                                              ", the counts are taken from channel 0"));
+    s.Counts.reserve(expected);
     for (++i; i < lines.size() && !lines[i].starts_with('$'); ++i) {
-        for (const std::string_view field : SplitBlanks(lines[i])) {
+        std::string_view rest = lines[i];
+        for (std::string_view field = NextField(rest); !field.empty(); field = NextField(rest)) {
             double value = 0.0;
             if (!ParseNumber(field, value)) {
                 error = LineError(i, "count is not a number");
