@@ -10,17 +10,6 @@
 namespace ztmca::testing {
 namespace {
 
-std::string Example(const char* name) {
-    const std::vector<std::uint8_t> b = ReadBytes(DataPath(name));
-    return {b.begin(), b.end()};
-}
-
-std::string Replaced(std::string text, std::string_view from, std::string_view to) {
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) throw std::runtime_error("no " + std::string(from));
-    return text.replace(at, from.size(), to);
-}
-
 std::vector<std::int32_t> First(const DecodedSpectrum& d, std::size_t n) {
     return {d.Spectrum.Counts.begin(), d.Spectrum.Counts.begin() + static_cast<std::ptrdiff_t>(n)};
 }

@@ -14,17 +14,6 @@ struct Bad {
     const char* Error;
 };
 
-std::string Example(const char* name) {
-    const std::vector<std::uint8_t> b = ReadBytes(DataPath(name));
-    return {b.begin(), b.end()};
-}
-
-std::string Replaced(std::string text, std::string_view from, std::string_view to) {
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) throw std::runtime_error("no " + std::string(from));
-    return text.replace(at, from.size(), to);
-}
-
 TEST(Malformed, FilesAreRefusedNamingWhere) {
     const std::string spe = Example("example.spe");
     const std::string msa = Example("example.msa");

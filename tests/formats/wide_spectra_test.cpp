@@ -96,17 +96,6 @@ TEST(WideSpectra, AReplacedSquareTermIsSaidWithTheLargestEnergyError) {
     EXPECT_EQ(d.File.CoefficientsKeV, (std::vector<double>{-2.76, 3.0, 0.00025}));
 }
 
-struct Outcome {
-    int Status;
-    std::string Out, Err;
-};
-
-Outcome Convert(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = RunConvert(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
 class WideConvert : public ::testing::Test {
 protected:
     std::string P(const std::string& name) const { return (dir / name).string(); }
