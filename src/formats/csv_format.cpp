@@ -78,6 +78,30 @@ bool FitQuadratic(const std::vector<double>& y, std::vector<double>& coefficient
     return true;
 }
 
+// A line "Name: value" (or "Name,value") of the times some writers put before the table; false
+// for any other line. A value that does not read is dropped with a notice.
+bool ReadTimeLine(std::string_view line, std::size_t index, ForeignSpectrum& s) {
+    const std::size_t at = line.find_first_of(":,=");
+    if (at == std::string_view::npos) return false;
+    const std::string_view name = TrimBlanks(line.substr(0, at));
+    std::string_view value = TrimBlanks(line.substr(at + 1));
+    const bool live = EqualsIgnoringCase(name, "LiveTime") || EqualsIgnoringCase(name, "Live Time");
+    const bool real = EqualsIgnoringCase(name, "RealTime") || EqualsIgnoringCase(name, "Real Time");
+    if (EqualsIgnoringCase(name, "StartTime") || EqualsIgnoringCase(name, "Start Time")) {
+        if (!ParseStartDateTime(value, s))
+            AddNotice(s.Notice, LineError(index, "start \"" + std::string(value) + "\" is no date and time, dropped"));
+        return true;
+    }
+    if (!live && !real) return false;
+    if (value.ends_with('s')) value = TrimBlanks(value.substr(0, value.size() - 1));
+    double seconds = 0.0;
+    if (ParseNumber(value, seconds) && seconds >= 0.0)
+        (live ? s.LiveSeconds : s.RealSeconds) = seconds;
+    else
+        AddNotice(s.Notice, LineError(index, std::string(name) + " is not a number of seconds, dropped"));
+    return true;
+}
+
 }  // namespace
 
 bool EncodeCsv(const ExportFacts& f, std::vector<std::uint8_t>& out, std::string& error) {
@@ -111,10 +135,17 @@ bool DecodeCsv(std::span<const std::uint8_t> bytes, DecodedSpectrum& out, std::s
         error = "no channel data";
         return false;
     }
+    ForeignSpectrum s;
+    // "LiveTime: 118.2", "RealTime: 120.5", "StartTime: 2024-03-05T14:07:09" lines before the table.
+    for (; i < lines.size() && ReadTimeLine(lines[i], i, s); ++i) {
+    }
+    if (i == lines.size()) {
+        error = LineError(i, "no rows of numbers");
+        return false;
+    }
     const char separator = SeparatorOf(lines[i]);
     // Columns by name from the header row; a file of numbers only is counts, or channel and counts.
     int countColumn = -1, energyColumn = -1, channelColumn = -1;
-    ForeignSpectrum s;
     std::size_t header = i;
     for (; header < lines.size() && header - i < kMaxHeaderLines; ++header) {
         const auto fields = Fields(lines[header], separator);

@@ -133,6 +133,24 @@ double KeVPerUnitText(std::string_view unit) {
     return 0.0;
 }
 
+bool ParseStartDateTime(std::string_view text, ForeignSpectrum& s) {
+    text = TrimBlanks(text);
+    if (text.size() < 11 || (text[10] != 'T' && text[10] != ' ')) return false;
+    std::vector<int> date;
+    if (text.substr(0, 10).find_first_not_of("0123456789-") != std::string_view::npos ||
+        !ParseDateFields(text.substr(0, 10), "-", date) || date.size() != 3)
+        return false;
+    std::string_view clock = text.substr(11);
+    if (clock.ends_with('Z')) clock.remove_suffix(1);
+    if (const std::size_t zone = clock.find_first_of("+-"); zone != std::string_view::npos) clock = clock.substr(0, zone);
+    int hour = 0, minute = 0, second = 0;
+    if (!ParseClock(clock, hour, minute, second)) return false;
+    s.HasStart = true;
+    s.Year = date[0], s.Month = date[1], s.Day = date[2];
+    s.Hour = hour, s.Minute = minute, s.Second = second;
+    return true;
+}
+
 std::int32_t MemorySizeFor(std::size_t channels) {
     for (const std::int32_t size : kMemorySizes)
         if (channels <= static_cast<std::size_t>(size)) return size;

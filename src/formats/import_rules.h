@@ -45,6 +45,11 @@ std::size_t SummingFactorFor(std::size_t channels);
 // of a longer text ("Energy Loss (eV)"), any letter case; 0 when it names none of them.
 double KeVPerUnitText(std::string_view unit);
 
+// "yyyy-mm-ddThh:mm:ss" (a blank for the T allowed) into the start: the clock as ParseClock reads
+// it, a zone ("Z", "+01:00") dropped, as the wall clock is what the other formats hold too.
+// False, and the start untouched, for anything else.
+bool ParseStartDateTime(std::string_view text, ForeignSpectrum& s);
+
 // The memory size that holds the channels: 512, 1024, 2048, 4096 or 8192; 0 when none does.
 std::int32_t MemorySizeFor(std::size_t channels);
 

@@ -58,24 +58,6 @@ void Element(std::string& xml, int indent, std::string_view name, std::string_vi
     xml += "<" + std::string(name) + ">" + Escaped(text) + "</" + std::string(name) + ">\n";
 }
 
-// xs:dateTime with its zone dropped (the wall clock is what the other formats hold too); the
-// clock may be a 12-hour one, as some instruments write it.
-bool ParseDateTime(std::string_view text, ForeignSpectrum& s) {
-    text = TrimBlanks(text);
-    const std::size_t t = text.find('T');
-    if (t != 10) return false;
-    std::vector<int> date;
-    if (!ParseDateFields(text.substr(0, 10), "-", date) || date.size() != 3) return false;
-    std::string_view clock = text.substr(11);
-    if (clock.ends_with('Z')) clock.remove_suffix(1);
-    // A zone offset "+hh:mm" or "-hh:mm" after the seconds.
-    if (const std::size_t zone = clock.find_first_of("+-"); zone != std::string_view::npos) clock = clock.substr(0, zone);
-    if (!ParseClock(clock, s.Hour, s.Minute, s.Second)) return false;
-    s.HasStart = true;
-    s.Year = date[0], s.Month = date[1], s.Day = date[2];
-    return true;
-}
-
 const XmlElement* Child(const std::vector<XmlElement>& elements, std::string_view name, int parent) {
     const int i = FindElement(elements, name, parent);
     return i < 0 ? nullptr : &elements[static_cast<std::size_t>(i)];
@@ -332,7 +314,7 @@ bool DecodeN42(std::span<const std::uint8_t> bytes, DecodedSpectrum& out, std::s
     if (!ReadDuration(xml, names.LiveTime, spectrumIndex, s.LiveSeconds, error) ||
         !ReadDuration(xml, names.RealTime, spectrumIndex, s.RealSeconds, error))
         return false;
-    if (const XmlElement* start = Nearest(xml, names.Start, spectrumIndex); start && !ParseDateTime(start->Text, s))
+    if (const XmlElement* start = Nearest(xml, names.Start, spectrumIndex); start && !ParseStartDateTime(start->Text, s))
         AddNotice(s.Notice, "<" + std::string(names.Start) + "> \"" + std::string(TrimBlanks(start->Text)) +
                                 "\" is no date and time: start dropped");
     // Remarks of the measurement (2012) or of the spectrum (2006).

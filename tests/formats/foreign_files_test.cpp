@@ -94,6 +94,10 @@ TEST(ForeignFiles, TwelveHourStartsAreReadAndUnreadableOnesDropped) {
         {"spe", Replaced(spe, "03/05/2024 14:07:09", "13/05/2024 14:07:09"), {0, 0, 0, 0, 0, 0},
          "start 2024-13-05 14:07:09 is no date and time: dropped"},
         {"msa", Replaced(msa, "14:07", "2:07 PM"), {2024, 3, 5, 14, 7, 0}, ""},
+        {"csv", "LiveTime: 118.2\r\nRealTime: 120.5 s\r\nStartTime: 2014-01-12 3:12:28 PM\r\n" + Example("example.csv"),
+         {2014, 1, 12, 15, 12, 28}, ""},
+        {"csv", "StartTime: 12/01/2014\r\n" + Example("example.csv"), {0, 0, 0, 0, 0, 0},
+         "line 1: start \"12/01/2014\" is no date and time, dropped"},
         {"msa", Replaced(msa, "14:07", "14h07"), {0, 0, 0, 0, 0, 0}, "line 5: #TIME \"14h07\" is not HH:MM, no start taken"},
     };
     for (const Case& c : cases) {
