@@ -141,7 +141,8 @@ std::string ExchangeOpenFilter() {
     }
     std::string filter = all + patterns + ")|" + patterns;
     for (const FileFormat& format : kFormats) filter += "|" + std::string(format.Open.Filter);
-    return filter;
+    // Formats are known by their content, so a CSV named .txt or an N42 named .xml can be chosen too.
+    return filter + "|any file(*)|*";
 }
 
 }  // namespace ztmca

@@ -37,7 +37,8 @@ bool ReadExchangeFile(const std::filesystem::path& path, std::vector<std::uint8_
 // The extension of a path's file name (after its last dot), or empty.
 std::string_view ExtensionOf(std::string_view path);
 
-// One filter per format, for the save dialog; the open dialog has one for all of them first.
+// One filter per format, for the save dialog; the open dialog has one for all of them first and
+// one for any file last.
 std::string ExchangeSaveFilter();
 std::string ExchangeOpenFilter();
 

@@ -171,6 +171,7 @@ TEST(ForeignFiles, FormatsAreKnownByTheirContent) {
         ASSERT_NE(format, nullptr) << c.File;
         EXPECT_EQ(format->Id, c.Format) << c.File << " as ." << c.Extension;
     }
+    EXPECT_TRUE(ExchangeOpenFilter().ends_with("|CSV(*.csv)|*.csv|any file(*)|*"));
     const std::vector<std::uint8_t> binary = {1, 0, 2, 0};
     EXPECT_EQ(ExchangeFormatOf(binary, "spe")->Id, "spe");
     EXPECT_EQ(ExchangeFormatOf(binary, "txt"), nullptr);
