@@ -22,6 +22,7 @@ void ResetToDefaults(AppState& state) {
         for (auto& work : m.WorkCounts) work[i] = i;
     }
     m.MemorySize = 1024;
+    m.OwnChannels = 0;
     m.CurrentHeader = SpectrumHeader{};
     m.LiveHeader = SpectrumHeader{};
     for (auto& h : m.WorkHeaders) h = SpectrumHeader{};
@@ -40,6 +41,7 @@ void ResetToDefaults(AppState& state) {
 int ChannelsInUse(std::int32_t memorySize) { return std::clamp(memorySize, 0, kMaxChannels); }
 
 void ClearMainCounts(SpectrumMemory& memory) {
+    memory.OwnChannels = 0;
     std::fill_n(memory.MainCounts.begin(), ChannelsInUse(memory.MemorySize), 0);
 }
 

@@ -24,6 +24,8 @@ struct SpectrumMemory {
     ChannelArray MainCounts{};
     std::array<ChannelArray, kWorkMemories> WorkCounts{};  // WK1..WK3 at index 0..2
     std::int32_t MemorySize = 1024;
+    // The channels of an imported spectrum shown in MemorySize (the rest is padding); 0: all.
+    std::int32_t OwnChannels = 0;
     SpectrumHeader CurrentHeader;
     SpectrumHeader LiveHeader;
     std::array<SpectrumHeader, kWorkMemories> WorkHeaders;

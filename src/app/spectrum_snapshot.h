@@ -26,6 +26,7 @@ struct SnapshotRoi {
 struct SpectrumSnapshot {
     ChannelArray Counts{};
     std::int32_t MemorySize = 0;  // channels in use, 0..8192
+    std::int32_t OwnChannels = 0;  // an imported spectrum's own channels within them; 0: all
 
     // The header as a save writes it: memory size, maker line, calibration fields, ROI slots,
     // live, real and preset time (0.1 s units), acquisition mode, preset count, start date, and

@@ -9,6 +9,8 @@ namespace ztmca {
 
 void ViewPart::TakeMemorySize(std::int32_t size) {
     state_.Memory.MemorySize = size;
+    // Another memory's spectrum is shown: an imported one's own channel count no longer applies.
+    state_.Memory.OwnChannels = 0;
     form_.SetNumber(ctl::Edit9, size);
     ResetViewTo(size);
     DrawChannelAxis();
@@ -37,6 +39,7 @@ void ViewPart::ShowMcaMemory() {
     SpectrumMemory& m = state_.Memory;
     m.CurrentHeader = m.LiveHeader;
     m.CurrentName = "MCA";
+    m.OwnChannels = 0;
     session_.TakeHeaderFacts(m.CurrentHeader);
     if (acq_.InstrumentOpen()) {
         // The live header holds no size: the status gives it, before the read-out that it sizes.

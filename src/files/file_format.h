@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/spectrum_snapshot.h"
@@ -17,12 +18,25 @@ struct DialogTexts {
     std::string_view DefaultExt;  // without the dot
 };
 
-// What a reader gives back: the spectrum with the facts the file carries, and what the operator
-// should be told about how it was taken in (padding, a dropped calibration term), if anything.
+// The spectrum as the file holds it, for a conversion to another exchange format: every channel
+// (up to 65536, never summed), the energy polynomial in keV on the file's 0-based index (empty:
+// none, or in a unit that is no energy) and the ROI windows in the file's channels.
+struct FileChannels {
+    std::vector<std::int32_t> Counts;
+    std::vector<double> CoefficientsKeV;
+    std::vector<std::pair<int, int>> Rois;
+};
+
+// What a reader gives back: the spectrum as a memory of the window holds it, with the facts the
+// file carries, and what the operator should be told about how it was taken in (padding, summed
+// channels, a dropped calibration term), if anything. ReadNotice is the part of Notice that
+// concerns reading the file itself (what a conversion to another exchange format says).
 struct DecodedSpectrum {
     SpectrumSnapshot Spectrum;
     std::int32_t ChannelsInFile = 0;
     std::string Notice;
+    FileChannels File;
+    std::string ReadNotice;
 };
 
 // Each returns false with a message in error (naming the line or byte where it applies).

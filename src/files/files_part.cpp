@@ -97,6 +97,7 @@ void FilesPart::TakeSpectrumIn(const SpectrumHeader& h, std::span<const std::int
     session_.TakeSpectrum(h, counts);
     session_.TakeHeaderFacts(h);
     const int n = state_.Memory.MemorySize;
+    state_.Memory.OwnChannels = 0;
     form_.SetNumber(ctl::Edit9, n);
     form_.SetText(ctl::Edit14, HeaderComment(h));
 

@@ -14,6 +14,12 @@ void FillSnapshot(SpectrumSnapshot& out, const AppState& state, const EnergyCali
     const int n = ChannelsInUse(m.MemorySize);
     std::copy_n(m.MainCounts.begin(), n, out.Counts.begin());
     std::fill(out.Counts.begin() + n, out.Counts.end(), 0);
+    // An imported spectrum's own channels, as long as its padding still holds nothing.
+    const int own = m.OwnChannels;
+    out.OwnChannels = own > 0 && own < n && std::all_of(out.Counts.begin() + own, out.Counts.begin() + n,
+                                                        [](std::int32_t c) { return c == 0; })
+                          ? own
+                          : 0;
     out.Header = m.CurrentHeader;
     UpdateSavedFields(out.Header, m.MemorySize, calibration, rois, state.Acq);
     out.AcquisitionMode = state.Acq.AcquisitionMode;

@@ -48,8 +48,7 @@ std::uint32_t Ticks(double seconds) {
 
 }  // namespace
 
-bool EncodeChn(const SpectrumSnapshot& spectrum, std::vector<std::uint8_t>& out, std::string& error) {
-    const ExportFacts f = FactsOf(spectrum);
+bool EncodeChn(const ExportFacts& f, std::vector<std::uint8_t>& out, std::string& error) {
     if (f.Counts.empty()) {
         error = "no channels to write";
         return false;
@@ -61,6 +60,10 @@ bool EncodeChn(const SpectrumSnapshot& spectrum, std::vector<std::uint8_t>& out,
         }
     }
     const std::size_t n = f.Counts.size();
+    if (n > 65535) {
+        error = std::to_string(n) + " channels: CHN holds at most 65535";
+        return false;
+    }
     out.assign(kChnHeaderBytes + 4 * n + kChnTrailerBytes, 0);
     const std::span<std::uint8_t> b(out);
     WriteI16(b, 0, kChnType);
@@ -91,7 +94,7 @@ bool EncodeChn(const SpectrumSnapshot& spectrum, std::vector<std::uint8_t>& out,
     WriteI16(trailer, 0, f.Calibrated ? kQuadraticTag : kLinearTag);
     WriteF32(trailer, 4, static_cast<float>(f.OffsetKeV));
     WriteF32(trailer, 8, static_cast<float>(f.GainKeV));
-    WriteF32(trailer, 12, 0.0f);
+    WriteF32(trailer, 12, static_cast<float>(f.SquareKeV));
     PutDescription(trailer, kDetectorAt, f.Instrument);
     PutDescription(trailer, kSampleAt, f.Comment);
     return true;
@@ -116,6 +119,8 @@ bool DecodeChn(std::span<const std::uint8_t> bytes, DecodedSpectrum& out, std::s
     ForeignSpectrum s;
     s.Counts.resize(n);
     for (std::size_t i = 0; i < n; ++i) s.Counts[i] = ReadU32(bytes, kChnHeaderBytes + 4 * i);
+    if (const std::uint16_t first = ReadU16(bytes, 28); first != 0)
+        AddNotice(s.Notice, "byte 28: first channel " + std::to_string(first) + ", the counts are taken from channel 0");
     s.RealSeconds = ReadU32(bytes, 8) / kTicksPerSecond;
     s.LiveSeconds = ReadU32(bytes, 12) / kTicksPerSecond;
 

@@ -14,6 +14,7 @@
 #include "formats/exchange_formats.h"
 #include "formats/exchange_text.h"
 #include "formats/export_facts.h"
+#include "formats/import_rules.h"
 
 namespace ztmca {
 
@@ -27,23 +28,20 @@ constexpr char kUsage[] =
     "--unit: the energy unit of a .dat file's calibration (default keV)\n";
 
 struct Loaded {
-    SpectrumSnapshot Spectrum;
+    SpectrumSnapshot Spectrum;  // as a memory holds it: what a .dat file is written from
+    DecodedSpectrum Decoded;    // an exchange file as it holds it; empty for a .dat file
     std::string FormatId;
     std::int32_t ChannelsInFile = 0;
-    std::string Notice;
 };
 
 bool IsDat(std::string_view extension) { return EqualsIgnoringCase(extension, "dat"); }
 
 bool KnownFormat(std::string_view id) { return IsDat(id) || ExchangeFormatByExtension(id) != nullptr; }
 
+// A .dat file by its extension; every other file by its content, so a CSV named .txt is read too.
 bool Load(const std::filesystem::path& path, std::string_view unit, Loaded& loaded, std::string& error) {
     const std::string name = path.filename().string();
     const std::string_view extension = ExtensionOf(name);
-    if (!KnownFormat(extension)) {
-        error = "unknown format (extension \"" + std::string(extension) + "\")";
-        return false;
-    }
     std::vector<std::uint8_t> bytes;
     if (!ReadExchangeFile(path, bytes, error)) return false;
     if (IsDat(extension)) {
@@ -58,27 +56,44 @@ bool Load(const std::filesystem::path& path, std::string_view unit, Loaded& load
         loaded.FormatId = "dat";
         loaded.ChannelsInFile = file.Channels;
     } else {
-        const FileFormat& format = *ExchangeFormatByExtension(extension);
-        DecodedSpectrum decoded;
-        if (!format.Decode(bytes, decoded, error)) return false;
-        loaded.Spectrum = std::move(decoded.Spectrum);
-        loaded.FormatId = std::string(format.Id);
-        loaded.ChannelsInFile = decoded.ChannelsInFile;
-        loaded.Notice = decoded.Notice;
+        const FileFormat* format = ExchangeFormatOf(bytes, extension);
+        if (!format) {
+            error = "unknown format (extension \"" + std::string(extension) + "\")";
+            return false;
+        }
+        if (!format->Decode(bytes, loaded.Decoded, error)) return false;
+        loaded.Spectrum = loaded.Decoded.Spectrum;
+        loaded.FormatId = std::string(format->Id);
+        loaded.ChannelsInFile = loaded.Decoded.ChannelsInFile;
     }
     loaded.Spectrum.FileName = name;
+    loaded.Decoded.Spectrum.FileName = name;
     return true;
 }
 
-bool Save(const Loaded& loaded, const std::filesystem::path& target, std::string& error) {
+// Writes the spectrum as the target's format holds it: a .dat file as a memory holds it (summed
+// and padded to a memory size), an exchange format with the file's own channels and calibration.
+// notice says what had to change on the way.
+bool Save(const Loaded& loaded, const std::filesystem::path& target, std::string& notice, std::string& error) {
     std::vector<std::uint8_t> bytes;
     // The view must not outlive the name it points into.
     const std::string name = target.filename().string();
     const std::string_view extension = ExtensionOf(name);
     if (IsDat(extension)) {
         bytes = EncodeSpectrumFile(loaded.Spectrum.Header, loaded.Spectrum.Channels());
+        notice = loaded.Decoded.Notice;
     } else if (const FileFormat* format = ExchangeFormatByExtension(extension)) {
-        if (!format->Encode(loaded.Spectrum, bytes, error)) return false;
+        ExportFacts facts = loaded.Decoded.File.Counts.empty() ? FactsOf(loaded.Spectrum) : FactsOf(loaded.Decoded);
+        notice = loaded.Decoded.ReadNotice;
+        // EMSA/MAS holds a straight line only.
+        if (format->Id == "msa" && facts.SquareKeV != 0.0) {
+            double offset = 0.0, gain = 0.0;
+            const std::string dropped = StraightenedCalibration(facts.OffsetKeV, facts.GainKeV, facts.SquareKeV,
+                                                                facts.Counts.size(), "keV", offset, gain);
+            if (!dropped.empty()) AddNotice(notice, dropped);
+            facts.OffsetKeV = offset, facts.GainKeV = gain, facts.SquareKeV = 0.0;
+        }
+        if (!EncodeExchange(*format, facts, bytes, error)) return false;
     } else {
         error = "unknown format (extension \"" + std::string(extension) + "\")";
         return false;
@@ -97,11 +112,14 @@ std::string ShortNumber(float value) {
     return {buffer, result.ptr};
 }
 
+// The file's own facts: every channel and the calibration as the file holds it.
 void PrintInfo(const Loaded& loaded, std::ostream& out) {
     const SpectrumSnapshot& s = loaded.Spectrum;
     const SpectrumHeader& h = s.Header;
+    const std::vector<std::int32_t>& fileCounts = loaded.Decoded.File.Counts;
+    const std::span<const std::int32_t> counts = fileCounts.empty() ? s.Channels() : std::span(fileCounts);
     std::int64_t sum = 0;
-    for (const std::int32_t c : s.Channels()) sum += c;
+    for (const std::int32_t c : counts) sum += c;
     out << "format: " << loaded.FormatId << '\n';
     out << "channels: " << loaded.ChannelsInFile << '\n';
     out << "sum: " << sum << '\n';
@@ -112,12 +130,17 @@ void PrintInfo(const Loaded& loaded, std::ostream& out) {
         std::snprintf(start, sizeof start, "%04d-%02d-%02dT%02d:%02d:%02d", h.Year, h.Month, h.Day, h.Hour, h.Minute,
                       h.Second);
     out << "start: " << start << '\n';
-    out << "calibration: "
-        << (s.Calibrated ? "offset " + ShortNumber(s.Offset) + " gain " + ShortNumber(s.Gain) + " " + s.Unit : "none")
-        << '\n';
+    const std::vector<double>& c = loaded.Decoded.File.CoefficientsKeV;
+    std::string calibration = "none";
+    if (c.size() == 3)
+        calibration = "offset " + FormatFloat(c[0]) + " gain " + FormatFloat(c[1]) +
+                      (c[2] != 0.0 ? " square " + FormatFloat(c[2]) : "") + " keV";
+    else if (s.Calibrated)
+        calibration = "offset " + ShortNumber(s.Offset) + " gain " + ShortNumber(s.Gain) + " " + s.Unit;
+    out << "calibration: " << calibration << '\n';
     std::string comment = s.CommentBox;
-    for (char& c : comment)
-        if (c == '\n' || c == '\r') c = ' ';
+    for (char& ch : comment)
+        if (ch == '\n' || ch == '\r') ch = ' ';
     out << "comment: " << comment << '\n';
 }
 
@@ -193,9 +216,10 @@ int RunConvert(std::span<const std::string> args, std::ostream& out, std::ostrea
         err << "ztmca-convert: " << file << ": " << why << '\n';
         status = kConvertFileFailed;
     };
-    const auto note = [&](const std::string& file, const Loaded& loaded) {
-        if (!loaded.Notice.empty()) err << "ztmca-convert: " << file << ": note: " << loaded.Notice << '\n';
+    const auto note = [&](const std::string& file, const std::string& notice) {
+        if (!notice.empty()) err << "ztmca-convert: " << file << ": note: " << notice << '\n';
     };
+    std::string notice;
     std::string error;
     if (info) {
         for (std::size_t k = 0; k < files.size(); ++k) {
@@ -206,6 +230,8 @@ int RunConvert(std::span<const std::string> args, std::ostream& out, std::ostrea
             }
             if (k > 0) out << '\n';
             PrintInfo(loaded, out);
+            // What taking it into a memory (the window, a .dat file) changes, as a conversion says it.
+            note(files[k], loaded.Decoded.Notice);
         }
         return status;
     }
@@ -216,8 +242,10 @@ int RunConvert(std::span<const std::string> args, std::ostream& out, std::ostrea
         if (!Load(PathFromUtf8(files[0]), unit, loaded, error)) {
             fail(files[0], error);
         } else {
-            note(files[0], loaded);
-            if (!Save(loaded, PathFromUtf8(files[1]), error)) fail(files[1], error);
+            if (Save(loaded, PathFromUtf8(files[1]), notice, error))
+                note(files[0], notice);
+            else
+                fail(files[1], error);
         }
         return status;
     }
@@ -244,8 +272,10 @@ int RunConvert(std::span<const std::string> args, std::ostream& out, std::ostrea
             fail(file, error);
             continue;
         }
-        note(file, loaded);
-        if (!Save(loaded, target, error)) fail(target.string(), error);
+        if (Save(loaded, target, notice, error))
+            note(file, notice);
+        else
+            fail(target.string(), error);
     }
     return status;
 }

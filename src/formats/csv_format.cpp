@@ -78,10 +78,33 @@ bool FitQuadratic(const std::vector<double>& y, std::vector<double>& coefficient
     return true;
 }
 
+// A line "Name: value" (or "Name,value") of the times some writers put before the table; false
+// for any other line. A value that does not read is dropped with a notice.
+bool ReadTimeLine(std::string_view line, std::size_t index, ForeignSpectrum& s) {
+    const std::size_t at = line.find_first_of(":,=");
+    if (at == std::string_view::npos) return false;
+    const std::string_view name = TrimBlanks(line.substr(0, at));
+    std::string_view value = TrimBlanks(line.substr(at + 1));
+    const bool live = EqualsIgnoringCase(name, "LiveTime") || EqualsIgnoringCase(name, "Live Time");
+    const bool real = EqualsIgnoringCase(name, "RealTime") || EqualsIgnoringCase(name, "Real Time");
+    if (EqualsIgnoringCase(name, "StartTime") || EqualsIgnoringCase(name, "Start Time")) {
+        if (!ParseStartDateTime(value, s))
+            AddNotice(s.Notice, LineError(index, "start \"" + std::string(value) + "\" is no date and time, dropped"));
+        return true;
+    }
+    if (!live && !real) return false;
+    if (value.ends_with('s')) value = TrimBlanks(value.substr(0, value.size() - 1));
+    double seconds = 0.0;
+    if (ParseNumber(value, seconds) && seconds >= 0.0)
+        (live ? s.LiveSeconds : s.RealSeconds) = seconds;
+    else
+        AddNotice(s.Notice, LineError(index, std::string(name) + " is not a number of seconds, dropped"));
+    return true;
+}
+
 }  // namespace
 
-bool EncodeCsv(const SpectrumSnapshot& spectrum, std::vector<std::uint8_t>& out, std::string& error) {
-    const ExportFacts f = FactsOf(spectrum);
+bool EncodeCsv(const ExportFacts& f, std::vector<std::uint8_t>& out, std::string& error) {
     if (f.Counts.empty()) {
         error = "no channels to write";
         return false;
@@ -93,7 +116,8 @@ bool EncodeCsv(const SpectrumSnapshot& spectrum, std::vector<std::uint8_t>& out,
         text += ',';
         if (f.Calibrated) {
             // As the window computes it: product and sum in double precision, rounded to float32.
-            text += FormatFloat(static_cast<double>(i) * f.GainKeV + f.OffsetKeV);
+            const double x = static_cast<double>(i);
+            text += FormatFloat(x * f.GainKeV + f.OffsetKeV + x * x * f.SquareKeV);
             text += ',';
         }
         text += std::to_string(f.Counts[i]);
@@ -111,17 +135,26 @@ bool DecodeCsv(std::span<const std::uint8_t> bytes, DecodedSpectrum& out, std::s
         error = "no channel data";
         return false;
     }
+    ForeignSpectrum s;
+    // "LiveTime: 118.2", "RealTime: 120.5", "StartTime: 2024-03-05T14:07:09" lines before the table.
+    for (; i < lines.size() && ReadTimeLine(lines[i], i, s); ++i) {
+    }
+    if (i == lines.size()) {
+        error = LineError(i, "no rows of numbers");
+        return false;
+    }
     const char separator = SeparatorOf(lines[i]);
     // Columns by name from the header row; a file of numbers only is counts, or channel and counts.
-    int countColumn = -1, energyColumn = -1;
-    ForeignSpectrum s;
+    int countColumn = -1, energyColumn = -1, channelColumn = -1;
     std::size_t header = i;
     for (; header < lines.size() && header - i < kMaxHeaderLines; ++header) {
         const auto fields = Fields(lines[header], separator);
         if (AllNumbers(fields)) break;
         for (std::size_t c = 0; c < fields.size(); ++c) {
             const std::string_view name = fields[c];
-            if (StartsWithIgnoringCase(name, "Counts") || StartsWithIgnoringCase(name, "Data") ||
+            if (StartsWithIgnoringCase(name, "Ch")) {
+                channelColumn = static_cast<int>(c);
+            } else if (StartsWithIgnoringCase(name, "Counts") || StartsWithIgnoringCase(name, "Data") ||
                 EqualsIgnoringCase(name, "Signal")) {
                 countColumn = static_cast<int>(c);
             } else if (StartsWithIgnoringCase(name, "En")) {
@@ -148,6 +181,12 @@ bool DecodeCsv(std::span<const std::uint8_t> bytes, DecodedSpectrum& out, std::s
         }
         if (columns == 0) {
             columns = fields.size();
+            double first = 0.0;
+            // The counts are channels 0.. whatever the first row's channel number says.
+            if (channelColumn >= 0 && channelColumn < static_cast<int>(columns) &&
+                ParseNumber(fields[static_cast<std::size_t>(channelColumn)], first) && first != 0.0)
+                AddNotice(s.Notice, LineError(r, "first channel " + FormatNumber(first) +
+                                                     ", the counts are taken from channel 0"));
             if (countColumn < 0) countColumn = columns == 1 ? 0 : static_cast<int>(columns) - 1;
             if (countColumn >= static_cast<int>(columns) || energyColumn >= static_cast<int>(columns)) {
                 error = LineError(r, "fewer columns than the header names");

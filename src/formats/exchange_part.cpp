@@ -47,17 +47,21 @@ void ExchangePart::ImportClick() {
     std::string path;
     if (!host_.AskOpenFile(dialog, path)) return;
     const std::string name = FileNamePart(path);
-    // Filter 0 lists every format; the others are the table's rows in order.
-    const FileFormat* format = ExchangeFormatByExtension(ExtensionOf(path));
-    if (!format) format = ExchangeFormatByFilterIndex(chosen - 1);
+    // The content decides; the extension, then the chosen filter (0 lists every format, the others
+    // are the table's rows in order), only where the content names no format.
+    const FileFormat* named = ExchangeFormatByExtension(ExtensionOf(path));
+    if (!named) named = ExchangeFormatByFilterIndex(chosen - 1);
+    std::vector<std::uint8_t> bytes;
+    DecodedSpectrum decoded;
+    std::string error;
+    const bool read = ReadExchangeFile(PathFromUtf8(path), bytes, error);
+    const FileFormat* format = read ? ExchangeFormatOf(bytes, ExtensionOf(path)) : named;
+    if (!format) format = named;
     if (!format) {
         status_("Import " + name + ": unknown format (use a format's extension or filter)");
         return;
     }
-    std::vector<std::uint8_t> bytes;
-    DecodedSpectrum decoded;
-    std::string error;
-    if (!ReadExchangeFile(PathFromUtf8(path), bytes, error) || !format->Decode(bytes, decoded, error)) {
+    if (!read || !format->Decode(bytes, decoded, error)) {
         status_("Import " + name + ": " + error);
         return;
     }

@@ -23,7 +23,7 @@ public:
     // The chosen filter decides the format; a typed extension of another exchange format wins.
     // Writes atomically and changes nothing on display; a refusal or failure goes to the status line.
     void ExportClick();
-    // The format follows the extension, else the chosen filter. A file that cannot be read changes
+    // The format follows the content, else the extension, else the chosen filter. A file that cannot be read changes
     // nothing but the status line; what had to change in taking it in is said there too.
     void ImportClick();
 

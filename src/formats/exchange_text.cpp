@@ -1,5 +1,6 @@
 #include "formats/exchange_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -61,6 +62,8 @@ std::vector<std::string_view> SplitLines(std::span<const std::uint8_t> bytes) {
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::vector<std::string_view> lines;
+    // One allocation of the right size, however many lines a large spectrum has.
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -80,14 +83,18 @@ std::string_view TrimBlanks(std::string_view text) {
 
 std::vector<std::string_view> SplitBlanks(std::string_view text) {
     std::vector<std::string_view> fields;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && IsBlank(text[i])) ++i;
-        const std::size_t start = i;
-        while (i < text.size() && !IsBlank(text[i])) ++i;
-        if (i > start) fields.push_back(text.substr(start, i - start));
-    }
+    for (std::string_view field = NextField(text); !field.empty(); field = NextField(text)) fields.push_back(field);
     return fields;
+}
+
+std::string_view NextField(std::string_view& rest) {
+    std::size_t i = 0;
+    while (i < rest.size() && IsBlank(rest[i])) ++i;
+    const std::size_t start = i;
+    while (i < rest.size() && !IsBlank(rest[i])) ++i;
+    const std::string_view field = rest.substr(start, i - start);
+    rest.remove_prefix(i);
+    return field;
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -130,6 +137,37 @@ bool ParseDateFields(std::string_view text, std::string_view separators, std::ve
         if (!ParseInteger(text.substr(start, i - start), value) || value < 0 || value > 9999) return false;
         fields.push_back(static_cast<int>(value));
     }
+    return true;
+}
+
+bool ParseClock(std::string_view text, int& hour, int& minute, int& second) {
+    text = TrimBlanks(text);
+    int twelveHour = 0;  // 1: AM, 2: PM
+    if (text.size() > 2 && (EqualsIgnoringCase(text.substr(text.size() - 2), "AM") ||
+                            EqualsIgnoringCase(text.substr(text.size() - 2), "PM"))) {
+        twelveHour = Lower(text[text.size() - 2]) == 'a' ? 1 : 2;
+        text = TrimBlanks(text.substr(0, text.size() - 2));
+    }
+    // A fraction of a second, which no header here holds.
+    if (const std::size_t dot = text.find('.'); dot != std::string_view::npos) {
+        const std::string_view fraction = text.substr(dot + 1);
+        if (fraction.empty() || fraction.find_first_not_of("0123456789") != std::string_view::npos) return false;
+        text = text.substr(0, dot);
+    }
+    std::vector<int> fields;
+    if (text.find_first_not_of("0123456789:") != std::string_view::npos || !ParseDateFields(text, ":", fields) ||
+        fields.size() < 2 || fields.size() > 3 || text.back() == ':' || text.front() == ':' ||
+        text.find("::") != std::string_view::npos)
+        return false;
+    fields.resize(3, 0);
+    if (fields[1] > 59 || fields[2] > 60) return false;
+    if (twelveHour != 0) {
+        if (fields[0] < 1 || fields[0] > 12) return false;
+        fields[0] = fields[0] % 12 + (twelveHour == 2 ? 12 : 0);
+    } else if (fields[0] > 23) {
+        return false;
+    }
+    hour = fields[0], minute = fields[1], second = fields[2];
     return true;
 }
 

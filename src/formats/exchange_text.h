@@ -17,6 +17,9 @@ std::vector<std::string_view> SplitLines(std::span<const std::uint8_t> bytes);
 std::string_view TrimBlanks(std::string_view text);
 // Fields separated by any run of blanks.
 std::vector<std::string_view> SplitBlanks(std::string_view text);
+// The next field of rest (blank-separated) and rest after it; empty when none is left. Walks a
+// long list without a vector of its fields.
+std::string_view NextField(std::string_view& rest);
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
 
@@ -27,6 +30,11 @@ bool ParseInteger(std::string_view text, std::int64_t& value);
 // The whole numbers 0..9999 of a date or time, fields split at blanks and at the separators;
 // false when a field is anything else.
 bool ParseDateFields(std::string_view text, std::string_view separators, std::vector<int>& fields);
+
+// A clock time "h:mm", "h:mm:ss" or "h:mm:ss.fff" on the 24-hour clock, or on the 12-hour clock
+// with "AM" or "PM" after it (a blank between optional); a fraction of a second is cut. False for
+// anything else, an hour or minute out of range included, so a time is never misread.
+bool ParseClock(std::string_view text, int& hour, int& minute, int& second);
 
 // The shortest text that reads back as the same double, always with '.' as the separator.
 std::string FormatNumber(double value);

@@ -29,6 +29,8 @@ ExportFacts FactsOf(const SpectrumSnapshot& spectrum) {
     ExportFacts facts;
     const SpectrumHeader& h = spectrum.Header;
     facts.Counts = spectrum.Channels();
+    if (spectrum.OwnChannels > 0 && static_cast<std::size_t>(spectrum.OwnChannels) < facts.Counts.size())
+        facts.Counts = facts.Counts.first(static_cast<std::size_t>(spectrum.OwnChannels));
     facts.LiveSeconds = std::max(0, h.LiveTime) / 10.0;
     facts.RealSeconds = std::max(0, h.RealTime) / 10.0;
     facts.HasStart = spectrum.HasStartDate() && ValidStart(h);
@@ -57,6 +59,20 @@ ExportFacts FactsOf(const SpectrumSnapshot& spectrum) {
         const int hi = std::clamp(std::max(roi.Lch, roi.Hch), 0, last);
         facts.Rois.emplace_back(lo, hi);
     }
+    return facts;
+}
+
+ExportFacts FactsOf(const DecodedSpectrum& decoded) {
+    ExportFacts facts = FactsOf(decoded.Spectrum);
+    if (decoded.File.Counts.empty()) return facts;
+    facts.Counts = decoded.File.Counts;
+    const std::vector<double>& c = decoded.File.CoefficientsKeV;
+    facts.Calibrated = c.size() == 3;
+    facts.OffsetKeV = facts.Calibrated ? c[0] : 0.0;
+    facts.GainKeV = facts.Calibrated ? c[1] : 0.0;
+    facts.SquareKeV = facts.Calibrated ? c[2] : 0.0;
+    facts.UnitWasEv = false;
+    facts.Rois = decoded.File.Rois;
     return facts;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/spectrum_snapshot.h"
+#include "files/file_format.h"
 
 namespace ztmca {
 
@@ -22,8 +23,9 @@ struct ExportFacts {
     bool HasStart = false;
     int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
     bool Calibrated = false;
-    double OffsetKeV = 0.0;  // energy = OffsetKeV + GainKeV x channel
+    double OffsetKeV = 0.0;  // energy = OffsetKeV + GainKeV x channel + SquareKeV x channel^2
     double GainKeV = 0.0;
+    double SquareKeV = 0.0;
     bool UnitWasEv = false;  // the operator's unit, for formats that may keep it
     std::string Name;
     std::string Comment;
@@ -34,7 +36,10 @@ struct ExportFacts {
 // Factor from the unit text to keV ("eV", "keV", "MeV" in any letter case); 0 for any other text.
 double KeVPerUnit(std::string_view unit);
 
+// A memory's spectrum: its own channels where it was imported with fewer than the memory holds.
 ExportFacts FactsOf(const SpectrumSnapshot& spectrum);
+// A file's spectrum as the file holds it (every channel, the quadratic term), for a conversion.
+ExportFacts FactsOf(const DecodedSpectrum& decoded);
 
 // "needs a start date" style reason when the facts lack what a format requires, else empty.
 std::string MissingStartOrRealTime(const ExportFacts& facts);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string_view>
 
 #include "app/energy_calibration.h"
 #include "formats/exchange_text.h"
@@ -28,12 +30,126 @@ bool ValidStart(const ForeignSpectrum& s) {
            s.Hour >= 0 && s.Hour <= 23 && s.Minute >= 0 && s.Minute <= 59 && s.Second >= 0 && s.Second <= 60;
 }
 
-void AddNotice(std::string& notice, const std::string& text) {
+bool IsChannelUnit(std::string_view unit) { return TrimBlanks(unit).empty() || StartsWithIgnoringCase(TrimBlanks(unit), "ch"); }
+
+std::string ShortText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", value);
+    return text;
+}
+
+// The largest distance between the quadratic and the line over channels 0..m-1: at the ends or
+// at the channels beside the vertex of their difference.
+double LargestLineError(double c0, double c1, double c2, double offset, double gain, std::size_t m) {
+    const double last = static_cast<double>(m - 1);
+    const auto distance = [&](double x) { return std::abs(c0 + c1 * x + c2 * x * x - (offset + gain * x)); };
+    double worst = std::max(distance(0.0), distance(last));
+    if (c2 != 0.0) {
+        const double vertex = -(c1 - gain) / (2.0 * c2);
+        for (const double x : {std::floor(vertex), std::ceil(vertex)})
+            if (x > 0.0 && x < last) worst = std::max(worst, distance(x));
+    }
+    return worst;
+}
+
+// The polynomial in keV where the unit is an energy (else in the file's own unit, said so), summed
+// as the channels were, and as the memory's straight line.
+template <typename Say>
+void TakeCalibration(const ForeignSpectrum& in, std::size_t factor, std::size_t m, SpectrumSnapshot& s,
+                     std::vector<double>& fileKeV, const Say& say) {
+    if (in.Coefficients.size() < 2) return;
+    double scale = KeVPerUnit(in.Unit);
+    std::string unit = "keV";
+    if (scale == 0.0) {
+        scale = KeVPerUnitText(in.Unit);
+        if (scale > 0.0) {
+            say("energy unit \"" + in.Unit + "\" read as " + (scale == 0.001 ? "eV" : scale == 1.0 ? "keV" : "MeV"),
+                true);
+        } else if (IsChannelUnit(in.Unit)) {
+            return;
+        } else {
+            // Numbers in a unit that is no energy are still the file's numbers: kept, and said.
+            scale = 1.0;
+            unit = CutText(in.Unit, 7);
+            say("energy unit \"" + in.Unit + "\" is not eV, keV or MeV: calibration kept in \"" + unit + "\"", true);
+        }
+    }
+    const double c0 = in.Coefficients[0] * scale, c1 = in.Coefficients[1] * scale;
+    const double c2 = in.Coefficients.size() >= 3 ? in.Coefficients[2] * scale : 0.0;
+    if (std::any_of(in.Coefficients.begin() + std::min<std::ptrdiff_t>(3, static_cast<std::ptrdiff_t>(in.Coefficients.size())),
+                    in.Coefficients.end(), [](double c) { return c != 0.0; }))
+        say("energy terms beyond the square dropped", true);
+    if (!std::isfinite(c0) || !std::isfinite(c1) || !std::isfinite(c2) || c1 == 0.0) {
+        say("energy calibration out of range, not taken", true);
+        return;
+    }
+    if (unit == "keV") fileKeV = {c0, c1, c2};
+    // A summed channel sits at the mean energy of its channels: old index factor x j + (factor - 1) / 2.
+    const double f = static_cast<double>(factor), half = (f - 1.0) / 2.0;
+    const double d0 = c0 + c1 * half + c2 * half * half, d1 = f * c1 + 2.0 * f * c2 * half, d2 = f * f * c2;
+    double offset = 0.0, gain = 0.0;
+    const std::string dropped = StraightenedCalibration(d0, d1, d2, m, unit, offset, gain);
+    const float g = static_cast<float>(gain), o = static_cast<float>(offset);
+    if (!std::isfinite(gain) || !std::isfinite(offset) || g == 0.0f || !CalibrationInRange(g, o)) {
+        say("energy calibration out of range, not taken", false);
+        return;
+    }
+    s.Calibrated = true;
+    s.Gain = g;
+    s.Offset = o;
+    s.Unit = unit;
+    SpectrumHeader& h = s.Header;
+    h.CalibrationMarker = 0.0f;
+    h.CalibrationGain = g;
+    h.CalibrationOffset = o;
+    if (!dropped.empty()) say(dropped, false);
+}
+
+}  // namespace
+
+void AddNotice(std::string& notice, std::string_view text) {
     if (!notice.empty()) notice += "; ";
     notice += text;
 }
 
-}  // namespace
+std::size_t SummingFactorFor(std::size_t channels) {
+    if (channels > kMaxFileChannels) return 0;
+    std::size_t factor = 1;
+    while ((channels + factor - 1) / factor > static_cast<std::size_t>(kMaxChannels)) factor *= 2;
+    return factor;
+}
+
+double KeVPerUnitText(std::string_view unit) {
+    for (std::size_t i = 0; i < unit.size();) {
+        const auto letter = [&](std::size_t k) {
+            const char c = unit[k];
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        };
+        while (i < unit.size() && !letter(i)) ++i;
+        const std::size_t start = i;
+        while (i < unit.size() && letter(i)) ++i;
+        if (const double factor = KeVPerUnit(unit.substr(start, i - start)); factor > 0.0) return factor;
+    }
+    return 0.0;
+}
+
+bool ParseStartDateTime(std::string_view text, ForeignSpectrum& s) {
+    text = TrimBlanks(text);
+    if (text.size() < 11 || (text[10] != 'T' && text[10] != ' ')) return false;
+    std::vector<int> date;
+    if (text.substr(0, 10).find_first_not_of("0123456789-") != std::string_view::npos ||
+        !ParseDateFields(text.substr(0, 10), "-", date) || date.size() != 3)
+        return false;
+    std::string_view clock = text.substr(11);
+    if (clock.ends_with('Z')) clock.remove_suffix(1);
+    if (const std::size_t zone = clock.find_first_of("+-"); zone != std::string_view::npos) clock = clock.substr(0, zone);
+    int hour = 0, minute = 0, second = 0;
+    if (!ParseClock(clock, hour, minute, second)) return false;
+    s.HasStart = true;
+    s.Year = date[0], s.Month = date[1], s.Day = date[2];
+    s.Hour = hour, s.Minute = minute, s.Second = second;
+    return true;
+}
 
 std::int32_t MemorySizeFor(std::size_t channels) {
     for (const std::int32_t size : kMemorySizes)
@@ -61,20 +177,36 @@ void StraightCalibration(double c0, double c1, double c2, std::size_t channels, 
     replaced = n > 1.0;
 }
 
+std::string StraightenedCalibration(double c0, double c1, double c2, std::size_t channels, std::string_view unit,
+                                    double& offset, double& gain) {
+    bool replaced = false;
+    StraightCalibration(c0, c1, c2, channels, offset, gain, replaced);
+    if (!replaced) return {};
+    return "quadratic energy term replaced by the least-squares line: energies off by up to " +
+           ShortText(LargestLineError(c0, c1, c2, offset, gain, channels)) + " " + std::string(unit) +
+           " (square term " + FormatNumber(c2) + " " + std::string(unit) + " per channel squared)";
+}
+
 bool TakeForeignSpectrum(const ForeignSpectrum& in, DecodedSpectrum& out, std::string& error) {
     const std::size_t n = in.Counts.size();
     if (n == 0) {
         error = "no channel data";
         return false;
     }
-    const std::int32_t size = MemorySizeFor(n);
-    if (size == 0) {
-        error = std::to_string(n) + " channels: more than 8192 cannot be taken in";
+    const std::size_t factor = SummingFactorFor(n);
+    if (factor == 0) {
+        error = std::to_string(n) + " channels: more than " + std::to_string(kMaxFileChannels) + " cannot be read";
         return false;
     }
     out = DecodedSpectrum{};
-    SpectrumSnapshot& s = out.Spectrum;
-    std::string notice;
+    // Every notice goes to the window; those about the file itself also to other exchange formats.
+    const auto say = [&out](const std::string& text, bool aboutTheFile) {
+        AddNotice(out.Notice, text);
+        if (aboutTheFile) AddNotice(out.ReadNotice, text);
+    };
+    if (!in.Notice.empty()) say(in.Notice, true);
+    std::vector<std::int32_t>& counts = out.File.Counts;
+    counts.resize(n);
     std::size_t rounded = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const double value = in.Counts[i];
@@ -93,15 +225,33 @@ bool TakeForeignSpectrum(const ForeignSpectrum& in, DecodedSpectrum& out, std::s
             return false;
         }
         if (whole != value) ++rounded;
-        s.Counts[i] = static_cast<std::int32_t>(whole);
+        counts[i] = static_cast<std::int32_t>(whole);
     }
-    if (static_cast<std::size_t>(size) != n)
-        AddNotice(notice, std::to_string(n) + " channels padded with zeros to " + std::to_string(size));
-    if (rounded > 0) AddNotice(notice, std::to_string(rounded) + " fractional counts rounded to whole counts");
+    SpectrumSnapshot& s = out.Spectrum;
+    const std::size_t m = (n + factor - 1) / factor;
+    for (std::size_t j = 0; j < m; ++j) {
+        const std::size_t first = j * factor, last = std::min(n, first + factor) - 1;
+        std::int64_t sum = 0;
+        for (std::size_t i = first; i <= last; ++i) sum += counts[i];
+        if (sum > std::numeric_limits<std::int32_t>::max()) {
+            error = "channels " + std::to_string(first) + " to " + std::to_string(last) + ": their sum is beyond 2147483647";
+            return false;
+        }
+        s.Counts[j] = static_cast<std::int32_t>(sum);
+    }
+    const std::int32_t size = MemorySizeFor(m);
+    if (factor > 1)
+        say(std::to_string(n) + " channels summed " + std::to_string(factor) + " into one (" + std::to_string(m) +
+                " channels)",
+            false);
+    if (static_cast<std::size_t>(size) != m)
+        say(std::to_string(m) + " channels padded with zeros to " + std::to_string(size), false);
+    if (rounded > 0) say(std::to_string(rounded) + " fractional counts rounded to whole counts", true);
 
     SpectrumHeader& h = s.Header;
     SetMakerLine(h);
     s.MemorySize = size;
+    s.OwnChannels = static_cast<std::int32_t>(m);
     h.MemorySize = static_cast<std::int16_t>(size);
     if (!TenthsOf(in.LiveSeconds, h.LiveTime) || !TenthsOf(in.RealSeconds, h.RealTime)) {
         error = "live or real time out of range";
@@ -114,42 +264,29 @@ bool TakeForeignSpectrum(const ForeignSpectrum& in, DecodedSpectrum& out, std::s
         h.Hour = static_cast<std::int16_t>(in.Hour);
         h.Minute = static_cast<std::int16_t>(in.Minute);
         h.Second = static_cast<std::int16_t>(std::min(in.Second, 59));
+    } else if (in.HasStart) {
+        char start[96];
+        std::snprintf(start, sizeof start, "%04d-%02d-%02d %02d:%02d:%02d", in.Year, in.Month, in.Day, in.Hour,
+                      in.Minute, in.Second);
+        say(std::string("start ") + start + " is no date and time: dropped", true);
     }
 
     h.CalibrationMarker = 1.0f;
-    const double keV = KeVPerUnit(in.Unit);
-    if (in.Coefficients.size() >= 2 && keV > 0.0) {
-        const double c2 = in.Coefficients.size() >= 3 ? in.Coefficients[2] : 0.0;
-        double offset = 0.0, gain = 0.0;
-        bool replaced = false;
-        StraightCalibration(in.Coefficients[0] * keV, in.Coefficients[1] * keV, c2 * keV, n, offset, gain, replaced);
-        const float g = static_cast<float>(gain), o = static_cast<float>(offset);
-        if (std::isfinite(gain) && std::isfinite(offset) && g != 0.0f && CalibrationInRange(g, o)) {
-            s.Calibrated = true;
-            s.Gain = g;
-            s.Offset = o;
-            s.Unit = "keV";
-            h.CalibrationMarker = 0.0f;
-            h.CalibrationGain = g;
-            h.CalibrationOffset = o;
-            if (replaced) AddNotice(notice, "quadratic energy term replaced by the least-squares line");
-        } else {
-            AddNotice(notice, "energy calibration out of range, not taken");
-        }
-    }
+    TakeCalibration(in, factor, m, s, out.File.CoefficientsKeV, say);
 
     int slot = 0;
+    const std::int64_t lastChannel = static_cast<std::int64_t>(n) - 1;
     for (const auto& [lo, hi] : in.Rois) {
-        if (slot == kSnapshotRois) break;
-        const std::int64_t last = static_cast<std::int64_t>(n) - 1;
-        const auto a = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::min(lo, hi), 0, last));
-        const auto b = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::max(lo, hi), 0, last));
+        const int a = static_cast<int>(std::clamp<std::int64_t>(std::min(lo, hi), 0, lastChannel));
+        const int b = static_cast<int>(std::clamp<std::int64_t>(std::max(lo, hi), 0, lastChannel));
+        out.File.Rois.emplace_back(a, b);
+        if (slot == kSnapshotRois) continue;
         SnapshotRoi& roi = s.Rois[static_cast<std::size_t>(slot)];
         roi.On = true;
-        roi.Lch = a;
-        roi.Hch = b;
-        h.RoiLch[static_cast<std::size_t>(slot)] = static_cast<std::int16_t>(a);
-        h.RoiHch[static_cast<std::size_t>(slot)] = static_cast<std::int16_t>(b);
+        roi.Lch = a / static_cast<int>(factor);
+        roi.Hch = b / static_cast<int>(factor);
+        h.RoiLch[static_cast<std::size_t>(slot)] = static_cast<std::int16_t>(roi.Lch);
+        h.RoiHch[static_cast<std::size_t>(slot)] = static_cast<std::int16_t>(roi.Hch);
         ++slot;
     }
 
@@ -157,7 +294,6 @@ bool TakeForeignSpectrum(const ForeignSpectrum& in, DecodedSpectrum& out, std::s
     SetHeaderComment(h, s.CommentBox);
     s.Instrument = in.Instrument;
     out.ChannelsInFile = static_cast<std::int32_t>(n);
-    out.Notice = notice;
     return true;
 }
 

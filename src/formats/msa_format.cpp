@@ -27,8 +27,7 @@ std::string LineError(std::size_t index, std::string_view what) {
 
 }  // namespace
 
-bool EncodeMsa(const SpectrumSnapshot& spectrum, std::vector<std::uint8_t>& out, std::string& error) {
-    const ExportFacts f = FactsOf(spectrum);
+bool EncodeMsa(const ExportFacts& f, std::vector<std::uint8_t>& out, std::string& error) {
     if (f.Counts.empty()) {
         error = "no channels to write";
         return false;
@@ -78,7 +77,7 @@ bool DecodeMsa(std::span<const std::uint8_t> bytes, DecodedSpectrum& out, std::s
     s.Unit.clear();
     bool data = false, xy = false, sawFormat = false;
     double perChannel = 0.0, offset = 0.0;
-    bool hasPerChannel = false, hasOffset = false;
+    bool hasPerChannel = false, hasOffset = false, badTime = false;
     std::int64_t points = -1;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
@@ -113,25 +112,25 @@ bool DecodeMsa(std::span<const std::uint8_t> bytes, DecodedSpectrum& out, std::s
                 data = true;
             } else if (EqualsIgnoringCase(key, "TITLE")) {
                 s.Title = std::string(value);
-            } else if (EqualsIgnoringCase(key, "DATE") && !value.empty()) {
+            } else if (EqualsIgnoringCase(key, "DATE")) {
+                // A date that does not read costs the date, never the spectrum.
                 const std::size_t a = value.find('-'), b = value.rfind('-');
                 std::vector<int> day, year;
                 const int month = a != b ? MonthFromAbbreviation(value.substr(a + 1, b - a - 1)) : 0;
                 if (month == 0 || !ParseDateFields(value.substr(0, a), "", day) || day.size() != 1 ||
                     !ParseDateFields(value.substr(b + 1), "", year) || year.size() != 1) {
-                    error = LineError(i, "#DATE is not DD-MMM-YYYY");
-                    return false;
+                    AddNotice(s.Notice, LineError(i, value.empty() ? "#DATE is empty, no start taken"
+                                                                   : "#DATE \"" + std::string(value) +
+                                                                         "\" is not DD-MMM-YYYY, no start taken"));
+                } else {
+                    s.HasStart = true;
+                    s.Day = day[0], s.Month = month, s.Year = year[0];
                 }
-                s.HasStart = true;
-                s.Day = day[0], s.Month = month, s.Year = year[0];
             } else if (EqualsIgnoringCase(key, "TIME") && !value.empty()) {
-                std::vector<int> t;
-                if (!ParseDateFields(value, ":", t) || t.size() < 2 || t.size() > 3) {
-                    error = LineError(i, "#TIME is not HH:MM");
-                    return false;
+                if (!ParseClock(value, s.Hour, s.Minute, s.Second)) {
+                    AddNotice(s.Notice, LineError(i, "#TIME \"" + std::string(value) + "\" is not HH:MM, no start taken"));
+                    badTime = true;
                 }
-                t.resize(3, 0);
-                s.Hour = t[0], s.Minute = t[1], s.Second = t[2];
             } else if (EqualsIgnoringCase(key, "NPOINTS")) {
                 if (!need(numeric && number >= 0.0 && number <= 1e9)) return false;
                 points = static_cast<std::int64_t>(number);
@@ -181,10 +180,11 @@ bool DecodeMsa(std::span<const std::uint8_t> bytes, DecodedSpectrum& out, std::s
         error = "line 1: not an EMSA/MAS file (#FORMAT first)";
         return false;
     }
-    if (points >= 0 && static_cast<std::size_t>(points) != s.Counts.size()) {
-        error = "#NPOINTS says " + std::to_string(points) + ", the data hold " + std::to_string(s.Counts.size());
-        return false;
-    }
+    // The data decide; the count in the header is only checked against them.
+    if (points >= 0 && static_cast<std::size_t>(points) != s.Counts.size())
+        AddNotice(s.Notice, "#NPOINTS says " + std::to_string(points) + ", the data hold " +
+                                std::to_string(s.Counts.size()) + ": the data taken");
+    if (badTime) s.HasStart = false;
     if (hasPerChannel && hasOffset) s.Coefficients = {offset, perChannel};
     return TakeForeignSpectrum(s, out, error);
 }

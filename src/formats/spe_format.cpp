@@ -42,8 +42,14 @@ bool ReadData(const std::vector<std::string_view>& lines, std::size_t& i, Foreig
         return false;
     }
     const std::size_t expected = static_cast<std::size_t>(last - first + 1);
+    // The counts are channels 0.. whatever the first number says, as the common readers take them.
+    if (first != 0)
+        AddNotice(s.Notice, LineError(i, "$DATA: first channel " + std::to_string(first) +
+                                             ", the counts are taken from channel 0"));
+    s.Counts.reserve(expected);
     for (++i; i < lines.size() && !lines[i].starts_with('$'); ++i) {
-        for (const std::string_view field : SplitBlanks(lines[i])) {
+        std::string_view rest = lines[i];
+        for (std::string_view field = NextField(rest); !field.empty(); field = NextField(rest)) {
             double value = 0.0;
             if (!ParseNumber(field, value)) {
                 error = LineError(i, "count is not a number");
@@ -65,6 +71,20 @@ bool ReadData(const std::vector<std::string_view>& lines, std::size_t& i, Foreig
     return true;
 }
 
+// "mm/dd/yyyy hh:mm[:ss[.f]]" on the 24-hour clock or with AM/PM.
+bool ReadDate(std::string_view line, ForeignSpectrum& s) {
+    line = TrimBlanks(line);
+    const std::size_t blank = line.find_first_of(" \t");
+    std::vector<int> date;
+    if (blank == std::string_view::npos || line.substr(0, blank).find_first_not_of("0123456789/") != std::string_view::npos ||
+        !ParseDateFields(line.substr(0, blank), "/", date) || date.size() != 3)
+        return false;
+    if (!ParseClock(line.substr(blank), s.Hour, s.Minute, s.Second)) return false;
+    s.HasStart = true;
+    s.Month = date[0], s.Day = date[1], s.Year = date[2];
+    return true;
+}
+
 bool ReadNumbers(std::string_view line, std::vector<double>& values) {
     values.clear();
     for (const std::string_view field : SplitBlanks(line)) {
@@ -77,8 +97,7 @@ bool ReadNumbers(std::string_view line, std::vector<double>& values) {
 
 }  // namespace
 
-bool EncodeSpe(const SpectrumSnapshot& spectrum, std::vector<std::uint8_t>& out, std::string& error) {
-    const ExportFacts f = FactsOf(spectrum);
+bool EncodeSpe(const ExportFacts& f, std::vector<std::uint8_t>& out, std::string& error) {
     if (f.Counts.empty()) {
         error = "no channels to write";
         return false;
@@ -110,12 +129,15 @@ bool EncodeSpe(const SpectrumSnapshot& spectrum, std::vector<std::uint8_t>& out,
         Line(text, FormatNumber(f.LiveSeconds) + " " + FormatNumber(f.RealSeconds));
     }
     // Calibration before the data: some readers take header blocks only up to $DATA:.
-    if (f.Calibrated) {
+    // $ENER_FIT holds a line only: with a square term it would disagree with $MCA_CAL, so it is left out.
+    if (f.Calibrated && f.SquareKeV == 0.0) {
         Line(text, "$ENER_FIT:");
         Line(text, FormatFloat(f.OffsetKeV) + " " + FormatFloat(f.GainKeV));
+    }
+    if (f.Calibrated) {
         Line(text, "$MCA_CAL:");
         Line(text, "3");
-        Line(text, FormatFloat(f.OffsetKeV) + " " + FormatFloat(f.GainKeV) + " 0");
+        Line(text, FormatFloat(f.OffsetKeV) + " " + FormatFloat(f.GainKeV) + " " + FormatFloat(f.SquareKeV));
     }
     Line(text, "$DATA:");
     Line(text, "0 " + std::to_string(f.Counts.size() - 1));
@@ -168,14 +190,10 @@ bool DecodeSpe(std::span<const std::uint8_t> bytes, DecodedSpectrum& out, std::s
                 s.Comment += lines[at + k];
             }
         } else if (EqualsIgnoringCase(key, "DATE_MEA") && content(0)) {
-            std::vector<int> t;
-            if (!ParseDateFields(lines[at], "/:", t) || t.size() < 5 || t.size() > 6) {
-                error = LineError(at, "$DATE_MEA: is not mm/dd/yyyy hh:mm:ss");
-                return false;
-            }
-            t.resize(6, 0);
-            s.HasStart = true;
-            s.Month = t[0], s.Day = t[1], s.Year = t[2], s.Hour = t[3], s.Minute = t[4], s.Second = t[5];
+            // A date that does not read costs the date, never the spectrum.
+            if (!ReadDate(lines[at], s))
+                AddNotice(s.Notice, LineError(at, "$DATE_MEA: \"" + std::string(TrimBlanks(lines[at])) +
+                                                      "\" is not mm/dd/yyyy hh:mm:ss, start dropped"));
         } else if (EqualsIgnoringCase(key, "MEAS_TIM") && content(0)) {
             if (!ReadNumbers(lines[at], values) || values.size() != 2) {
                 error = LineError(at, "$MEAS_TIM: is not \"live real\"");
@@ -183,6 +201,10 @@ bool DecodeSpe(std::span<const std::uint8_t> bytes, DecodedSpectrum& out, std::s
             }
             s.LiveSeconds = values[0];
             s.RealSeconds = values[1];
+            if (values[0] > values[1])
+                AddNotice(s.Notice, LineError(at, "$MEAS_TIM: live time " + FormatNumber(values[0]) +
+                                                      " s is longer than real time " + FormatNumber(values[1]) +
+                                                      " s; taken as written, live first"));
         } else if (EqualsIgnoringCase(key, "ROI") && content(0)) {
             std::int64_t count = 0;
             if (!ParseInteger(lines[at], count) || count < 0) {

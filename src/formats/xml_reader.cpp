@@ -105,11 +105,12 @@ private:
 
     bool Decode(std::string_view raw, std::string& out) {
         for (std::size_t i = 0; i < raw.size(); ++i) {
+            // Plain text in one piece: a large spectrum's channel data is one long run.
+            const std::size_t special = raw.find_first_of("<&", i);
+            out.append(raw.substr(i, special == std::string_view::npos ? raw.npos : special - i));
+            if (special == std::string_view::npos) break;
+            i = special;
             if (raw[i] == '<') return Fail("\"<\" inside a value");
-            if (raw[i] != '&') {
-                out += raw[i];
-                continue;
-            }
             const std::size_t semi = raw.find(';', i);
             if (semi == std::string_view::npos || semi - i > 12) return Fail("unterminated entity");
             const std::string_view entity = raw.substr(i + 1, semi - i - 1);

@@ -10,17 +10,6 @@
 namespace ztmca::testing {
 namespace {
 
-struct Outcome {
-    int Status;
-    std::string Out, Err;
-};
-
-Outcome Convert(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = RunConvert(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
 class ConvertTest : public ::testing::Test {
 protected:
     void SetUp() override {

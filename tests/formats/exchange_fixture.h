@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/spectrum_snapshot.h"
 #include "files/file_format.h"
+#include "formats/convert_command.h"
 #include "formats/exchange_formats.h"
 
 namespace ztmca::testing {
@@ -30,6 +32,30 @@ inline void WriteBytes(const std::filesystem::path& path, const std::vector<std:
 }
 
 inline std::vector<std::uint8_t> TextBytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+// A test data file as text, and that text with the first "from" replaced.
+inline std::string Example(const char* name) {
+    const std::vector<std::uint8_t> b = ReadBytes(DataPath(name));
+    return {b.begin(), b.end()};
+}
+
+inline std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) throw std::runtime_error("no " + std::string(from));
+    return text.replace(at, from.size(), to);
+}
+
+// The converter run on its arguments: exit status, standard output and error.
+struct Outcome {
+    int Status;
+    std::string Out, Err;
+};
+
+inline Outcome Convert(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = RunConvert(args, out, err);
+    return {status, out.str(), err.str()};
+}
 
 // channels counts shaped like a peak on a background, live 118.2 s, real 120.5 s, started
 // 2024-03-05 14:07:09, calibrated with gain 0.0125 and offset -0.0625 in unit.

@@ -3,6 +3,10 @@
 
 #include <memory>
 
+#include <sstream>
+
+#include "files/spectrum_file.h"
+#include "formats/convert_command.h"
 #include "formats/exchange_fixture.h"
 #include "main_form/main_form.h"
 #include "support/fake_host.h"
@@ -98,6 +102,59 @@ TEST_F(ExchangeMenu, ImportTakesTheSpectrumInLikeASpectrumFile) {
     EXPECT_EQ(Text("Edit10"), "2024/ 3/ 5, 14: 7: 9\n");
     EXPECT_EQ(Text("Edit14"), "hand-made by make_examples.py");
     EXPECT_EQ(Text("Edit1"), "Import example.spe: 8 channels padded with zeros to 512");
+}
+
+// An imported spectrum keeps its own channel count on export; the memory it is shown in pads it.
+// Once the memory holds something else (a clear), the memory size is written again.
+TEST_F(ExchangeMenu, ExportWritesAnImportedSpectrumsOwnChannels) {
+    std::string spe = "$SPEC_ID:\r\neighty\r\n$DATE_MEA:\r\n01/12/2014 3:12:28 PM\r\n$MEAS_TIM:\r\n10 11\r\n$DATA:\r\n0 79\r\n";
+    for (int i = 0; i < 80; ++i) spe += std::to_string(i + 1) + "\r\n";
+    WriteBytes(dir / "eighty.spe", TextBytes(spe));
+    Import((dir / "eighty.spe").string());
+    EXPECT_EQ(form->State.Memory.MemorySize, 512);
+    EXPECT_EQ(Text("Edit1"), "Import eighty.spe: 80 channels padded with zeros to 512");
+    Export((dir / "eighty.n42").string(), 0);
+    EXPECT_EQ(Decoded(Format("n42"), ReadBytes(dir / "eighty.n42")).ChannelsInFile, 80);
+    Export((dir / "eighty.csv").string(), 4);
+    EXPECT_EQ(Decoded(Format("csv"), ReadBytes(dir / "eighty.csv")).ChannelsInFile, 80);
+
+    ClearMainCounts(form->State.Memory);
+    form->State.Memory.MainCounts[300] = 5;
+    Export((dir / "cleared.n42").string(), 0);
+    EXPECT_EQ(Decoded(Format("n42"), ReadBytes(dir / "cleared.n42")).ChannelsInFile, 512);
+}
+
+// The window's Import and the converter's .dat file take a file in alike: counts, times and
+// calibration; a CSV named .txt is read by its content in both.
+TEST_F(ExchangeMenu, ImportAndConverterTakeFilesInAlike) {
+    std::string wide = "$MEAS_TIM:\r\n100 110\r\n$MCA_CAL:\r\n3\r\n0.5 0.25 1e-06 keV\r\n$DATA:\r\n0 16383\r\n";
+    for (int i = 0; i < 16384; ++i) wide += std::to_string(i % 50) + "\r\n";
+    WriteBytes(dir / "wide.spe", TextBytes(wide));
+    WriteBytes(dir / "table.txt", ReadBytes(DataPath("example.csv")));
+    for (const std::filesystem::path& file : {DataPath("n42-2006.n42"), DataPath("counted-attribute.n42"),
+                                              DataPath("energy-loss.msa"), dir / "wide.spe", dir / "table.txt"}) {
+        Import(file.string());
+        const SpectrumMemory& m = form->State.Memory;
+        ASSERT_EQ(m.CurrentName, file.filename().string()) << Text("Edit1");
+        std::ostringstream out, err;
+        const std::string target = (dir / "converted.dat").string();
+        ASSERT_EQ(RunConvert(std::vector<std::string>{file.string(), target}, out, err), 0) << err.str();
+        SpectrumLoadBuffer buffer;
+        const std::vector<std::uint8_t> bytes = ReadBytes(target);
+        const SpectrumBlocks dat = ReadSpectrumBlocks(bytes, buffer.Counts);
+        ASSERT_TRUE(dat.Accepted());
+        EXPECT_EQ(dat.Channels, m.MemorySize) << file;
+        EXPECT_TRUE(std::equal(m.MainCounts.begin(), m.MainCounts.begin() + m.MemorySize, buffer.Counts.begin())) << file;
+        EXPECT_EQ(dat.Header.RealTime, form->State.Acq.RealTime) << file;
+        EXPECT_EQ(dat.Header.LiveTime, form->State.Acq.LiveTime) << file;
+        EXPECT_EQ(dat.Header.CalibrationGain, form->Calibration.Gain) << file;
+        EXPECT_EQ(dat.Header.CalibrationOffset, form->Calibration.Offset) << file;
+        // The converter's notice is the status line's.
+        EXPECT_NE(Text("Edit1").find(": "), std::string::npos);
+        EXPECT_EQ("Import " + file.filename().string() + ": " + err.str().substr(err.str().find("note: ") + 6, std::string::npos),
+                  Text("Edit1") + "\n")
+            << file;
+    }
 }
 
 }  // namespace

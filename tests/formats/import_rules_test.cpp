@@ -15,7 +15,7 @@ ForeignSpectrum WithChannels(std::size_t n) {
     return s;
 }
 
-TEST(ImportRules, PadsToTheSmallestMemorySizeAndRefusesMoreThan8192) {
+TEST(ImportRules, PadsToTheSmallestMemorySize) {
     struct Case {
         std::size_t Channels;
         std::int32_t Size;
@@ -37,8 +37,6 @@ TEST(ImportRules, PadsToTheSmallestMemorySizeAndRefusesMoreThan8192) {
     }
     DecodedSpectrum d;
     std::string error;
-    EXPECT_FALSE(TakeForeignSpectrum(WithChannels(8193), d, error));
-    EXPECT_EQ(error, "8193 channels: more than 8192 cannot be taken in");
     EXPECT_FALSE(TakeForeignSpectrum(WithChannels(0), d, error));
     EXPECT_EQ(error, "no channel data");
 }

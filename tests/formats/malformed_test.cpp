@@ -14,17 +14,6 @@ struct Bad {
     const char* Error;
 };
 
-std::string Example(const char* name) {
-    const std::vector<std::uint8_t> b = ReadBytes(DataPath(name));
-    return {b.begin(), b.end()};
-}
-
-std::string Replaced(std::string text, std::string_view from, std::string_view to) {
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) throw std::runtime_error("no " + std::string(from));
-    return text.replace(at, from.size(), to);
-}
-
 TEST(Malformed, FilesAreRefusedNamingWhere) {
     const std::string spe = Example("example.spe");
     const std::string msa = Example("example.msa");
@@ -34,14 +23,11 @@ TEST(Malformed, FilesAreRefusedNamingWhere) {
         {"spe", Replaced(spe, "230\r\n", "2,30\r\n"), "line 15: count is not a number"},
         {"spe", Replaced(spe, "0 7\r\n", "0 8\r\n"), "line 19: $DATA: 8 counts for 9 channels"},
         {"spe", Replaced(spe, "0 7\r\n", "0 6\r\n"), "line 18: more counts than the channel range 0 6"},
-        {"spe", Replaced(spe, "03/05/2024 14:07:09", "05.03.2024"), "line 6: $DATE_MEA: is not mm/dd/yyyy hh:mm:ss"},
         {"spe", Replaced(spe, "118.24 120.5", "118,24 120,5"), "line 8: $MEAS_TIM: is not \"live real\""},
         {"spe", Replaced(spe, "$DATA:", "$DATUM:"), "no $DATA: block"},
         {"msa", "#TITLE : x\r\n", "line 1: not an EMSA/MAS file (#FORMAT first)"},
         {"msa", Replaced(msa, "750.0", "750,0"), "line 12: #XPERCHAN is not a number"},
-        {"msa", Replaced(msa, "8.\r\n", "9.\r\n"), "#NPOINTS says 9, the data hold 8"},
         {"msa", Replaced(msa, "57.,", "5 7.,"), "line 21: value is not a number"},
-        {"msa", Replaced(msa, "05-MAR-2024", "2024-03-05"), "line 4: #DATE is not DD-MMM-YYYY"},
         {"csv", "Channel,Counts\r\n0,1\r\n1,2,3\r\n", "line 3: 3 columns where the first row has 2"},
         {"csv", "Channel,Counts\r\n0,1\r\n1,x\r\n", "line 3: not a row of numbers"},
         {"csv", "Channel,Counts\r\n", "line 2: no rows of numbers"},
