@@ -128,6 +128,14 @@ public:
     // The picture of a paint box, or null for other controls.
     virtual const Bitmap* Canvas(std::string_view paintBox) const;
 
+    // Why the last input or file was refused, for the status bar beside the status line Edit1.
+    void SayWhy(std::string_view why);
+    const std::string& Why() const { return why_; }
+    unsigned WhyCount() const { return whyCount_; }
+    // An edit box the window gives the focus, its text selected, at its next showing.
+    void SelectField(std::string_view name);
+    std::string TakeSelectedField();
+
 protected:
     Control& Add(ControlKind kind, std::string name, std::string parent, std::string text, int left, int top,
                  int width, int height);
@@ -160,6 +168,9 @@ private:
         }
     };
     std::map<HandlerKey, Handler, HandlerLess> handlers_;
+    std::string why_;
+    unsigned whyCount_ = 0;
+    std::string selectedField_;
 };
 
 }  // namespace ztmca

@@ -67,9 +67,7 @@ void MainForm::BindHandlers() {
     const std::string& self = Name();
     On(ctl::Exit1, Event::Click, [this] { Exit1Click(); });
     On(ctl::About1, Event::Click, [this] { About1Click(); });
-    // "&Utility" and "&DefaultParam." have handlers that do nothing; the other items have none.
-    On(ctl::Utility, Event::Click, [] {});
-    On(ctl::DefaultVal1, Event::Click, [] {});
+    On(ctl::Open1, Event::Click, [this] { Acquisition.McaOpenClick(); });  // as the "OpenMCA" button
 
     On(ctl::McaOpen, Event::Click, [this] { Acquisition.McaOpenClick(); });
     On(ctl::McaStart, Event::Click, [this] { Acquisition.McaStartClick(); });

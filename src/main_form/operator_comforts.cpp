@@ -35,15 +35,7 @@ void OperatorComforts::AfterEvent(std::string_view name, Event event) {
     // Asking the transport builds a text: done outside the poll tick, after any other event, so
     // a source chosen for the simulated instrument shows with the next action.
     if (!tick) Status.SetInstrument(form_.Acquisition.Link.Transport().Describe());
-    // A save names its file; its errors are the status line's.
-    if (form_.Files.SaveCount != savesSeen_) {
-        savesSeen_ = form_.Files.SaveCount;
-        Status.NoteFile(form_.Files.LastSaved);
-    }
-    if (form_.Exchange.WriteCount() != exportsSeen_) {
-        exportsSeen_ = form_.Exchange.WriteCount();
-        Status.NoteFile(form_.Exchange.LastWritten());
-    }
+    TakeNotes();
 
     const bool acquiring = form_.Acquisition.State.Acq.Acquiring == 1;
     const auto now = form_.Acquisition.Link.Clock().Now();
@@ -59,6 +51,22 @@ void OperatorComforts::AfterEvent(std::string_view name, Event event) {
     wasAcquiring_ = acquiring;
     Status.AfterEvent(name, form_.Acquisition.State, form_[ctl::Edit1].Text);
     if (!tick) PruneIfDue();
+}
+
+void OperatorComforts::TakeNotes() {
+    // A save names its file; its errors are the status line's.
+    if (form_.Files.SaveCount != savesSeen_) {
+        savesSeen_ = form_.Files.SaveCount;
+        Status.NoteFile(form_.Files.LastSaved);
+    }
+    if (form_.Exchange.WriteCount() != exportsSeen_) {
+        exportsSeen_ = form_.Exchange.WriteCount();
+        Status.NoteFile(form_.Exchange.LastWritten());
+    }
+    if (form_.WhyCount() != whySeen_) {
+        whySeen_ = form_.WhyCount();
+        Status.NoteFile(form_.Why());
+    }
 }
 
 void OperatorComforts::PruneIfDue() {

@@ -30,6 +30,9 @@ public:
     // the window calls this once the tick is over.
     bool PruneDue() const { return pruneDue_; }
     void PruneIfDue();
+    // The files written and the refusals' reasons since the last look, into the status bar; also
+    // while a dialog of the running event is still open.
+    void TakeNotes();
     // "File → Recover...": the read dialog, opened in the recovery folder.
     void Recover1Click();
     // The arrow keys move the cursor as the wheel does (ten channels with shift); Home and End
@@ -45,6 +48,7 @@ private:
     bool pruneDue_ = false;
     unsigned savesSeen_ = 0;
     unsigned exportsSeen_ = 0;
+    unsigned whySeen_ = 0;
     std::chrono::steady_clock::time_point lastCopy_{};
 };
 

@@ -257,6 +257,10 @@ void FormView::Sync() {
     for (const Control& c : form_.Controls()) SyncControl(c);
     for (const Control& c : form_.Controls())
         if (c.SlideRight > 0) SlideClear(c);
+    if (auto* field = qobject_cast<QLineEdit*>(Widget(form_.TakeSelectedField()))) {
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+    }
     syncing_ = false;
     emit Synced();
 }
@@ -395,6 +399,8 @@ void FormView::SlideClear(const Control& c) {
 PaintBoxWidget::PaintBoxWidget(FormView& view, std::string name, QWidget* parent)
     : QWidget(parent), view_(view), name_(std::move(name)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A click on the plot takes the keyboard from a list or box, so the arrow keys move the cursor.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void PaintBoxWidget::paintEvent(QPaintEvent*) {

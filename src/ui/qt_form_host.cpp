@@ -83,6 +83,8 @@ int QtFormHost::TextWidth(std::string_view text) {
 
 bool QtFormHost::RunModal(Form& dialog) {
     FormDialog* window = MakeFormDialog(dialog, *this, mainWindow_);
+    // A refusal in the dialog shows in the main window's status line and bar at once.
+    if (mainRefresh_) QObject::connect(&window->View(), &FormView::Synced, window, mainRefresh_);
     window->exec();
     delete window;
     if (dialog.Result == ModalResult::None) dialog.Result = ModalResult::Cancel;

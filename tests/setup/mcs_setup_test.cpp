@@ -110,6 +110,37 @@ TEST_F(McsSetupTest, CancelKeepsClickedValuesAndSendsNothing) {
     EXPECT_EQ(Text("Edit8"), "MCA");
 }
 
+TEST_F(McsSetupTest, OkRefusesABadNumberStoresNeitherAndSendsNothing) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"DwTset", "-1"}, {"DwTset", "ten"}, {"DwTset", "2147483648"}, {"Nsweep", "-1"}, {"Nsweep", "1.5"},
+    };
+    Open();
+    for (const auto& [control, text] : cases) {
+        t.traffic.clear();
+        const McsSetup before = Mcs();
+        host.modalActions.push_back([&](Form& dialog) {
+            dialog.EnterText(control == std::string("DwTset") ? "Nsweep" : "DwTset", "5");
+            dialog.EnterText(control, text);
+            dialog.Click("OkButton");
+            EXPECT_EQ(dialog.Result, ModalResult::None) << text;
+            EXPECT_EQ(dialog.TakeSelectedField(), control);
+            EXPECT_EQ(Mcs().SweepCount, before.SweepCount) << text;
+            EXPECT_EQ(Mcs().DwellMultiplier, before.DwellMultiplier) << text;
+        });
+        form->Click("Button7");
+        EXPECT_TRUE(t.traffic.empty()) << text;
+        const std::string caption = control == std::string("DwTset") ? "DwTime" : "SweepCounts";
+        EXPECT_EQ(Text("Edit1"), "Error ! SetUp " + caption);
+        EXPECT_NE(form->Comforts.Status.Texts().File.find("'" + std::string(text) + "'"), std::string::npos);
+        EXPECT_NE(form->Comforts.Status.Texts().File.find("0 to 2147483647"), std::string::npos);
+    }
+    // The bounds themselves are taken.
+    Operator({}, {{"DwTset", "0"}, {"Nsweep", "2147483647"}});
+    form->Click("Button7");
+    EXPECT_EQ(Mcs().DwellMultiplier, 0);
+    EXPECT_EQ(Mcs().SweepCount, 2147483647);
+}
+
 TEST_F(McsSetupTest, WithoutAnInstrumentOkOnlyShowsTheSetUp) {
     Operator({"MemSize512"}, {{"Nsweep", "300"}});
     form->Click("Button7");
