@@ -96,9 +96,10 @@ void FilesPart::Read1Click(std::string_view title, const std::string& initialDir
     LoadScratch& scratch = Scratch();
     std::size_t received = 0;
     std::string error;
-    if (!ReadFilePrefix(PathFromUtf8(path), scratch.Bytes, received) ||
+    if (!ReadFilePrefix(PathFromUtf8(path), scratch.Bytes, received, error) ||
         !format.Decode(std::span(scratch.Bytes).first(received), scratch.Decoded, error)) {
         form_.SetText(ctl::Edit1, kReadError);
+        form_.SayWhy(FileNamePart(path) + ": " + error);
         return;
     }
     SetName(state_.Memory.CurrentName, FileNamePart(path));

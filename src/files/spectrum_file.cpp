@@ -1,7 +1,6 @@
 #include "files/spectrum_file.h"
 
-#include <fstream>
-
+#include "app/regular_file.h"
 #include "graphics/byte_order.h"
 
 namespace ztmca {
@@ -30,14 +29,17 @@ std::vector<std::uint8_t> EncodeSpectrumFile(const SpectrumHeader& header, std::
 }
 
 bool ReadFilePrefix(const std::filesystem::path& path, std::span<std::uint8_t> buffer, std::size_t& received) {
+    std::string why;
+    return ReadFilePrefix(path, buffer, received, why);
+}
+
+bool ReadFilePrefix(const std::filesystem::path& path, std::span<std::uint8_t> buffer, std::size_t& received,
+                    std::string& why, std::uintmax_t* size) {
     received = 0;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(buffer.size()));
-    received = static_cast<std::size_t>(in.gcount());
-    return true;
+    RegularFile file;
+    if (!file.Open(path, why)) return false;
+    if (size) *size = file.Size();
+    return file.ReadStart(buffer, received, why);
 }
 
 }  // namespace ztmca

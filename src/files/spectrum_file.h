@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "app/app_state.h"
@@ -35,8 +36,11 @@ SpectrumBlocks ReadSpectrumBlocks(std::span<const std::uint8_t> file, std::span<
 
 std::vector<std::uint8_t> EncodeSpectrumFile(const SpectrumHeader& header, std::span<const std::int32_t> counts);
 
-// Reads the start of a file, at most buffer.size() bytes; false when it cannot be opened as a file.
+// Reads the start of a file, at most buffer.size() bytes; false when it cannot be opened or is no
+// regular file (then `why` says which). `size`, if given, receives the whole file's size.
 bool ReadFilePrefix(const std::filesystem::path& path, std::span<std::uint8_t> buffer, std::size_t& received);
+bool ReadFilePrefix(const std::filesystem::path& path, std::span<std::uint8_t> buffer, std::size_t& received,
+                    std::string& why, std::uintmax_t* size = nullptr);
 
 // The scratch space of a load: the file's bytes and its channels, kept apart from the displayed
 // spectrum until the file has been accepted.
