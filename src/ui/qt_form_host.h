@@ -32,10 +32,11 @@ public:
     LocalDateTime Now() override;
     std::string FormatDateTime(const LocalDateTime& when) override;
     void CloseMainWindow() override;
+    int Ask(std::string_view question, const std::vector<std::string>& buttons) override;
     std::string ShortDate(const LocalDateTime& when) override;
     std::string LongTime(const LocalDateTime& when) override;
     bool HasPrinter() override;
-    bool RunPrinterSetup(bool& toFile) override;
+    bool RunPrinterSetup(bool& toFile, std::string& fileName) override;
     std::unique_ptr<PrintJob> BeginPrint(const PrintTarget& target, std::string& error) override;
     bool PrintWindowImage(const PrintTarget& target, std::string& error) override;
 
