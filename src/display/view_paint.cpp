@@ -60,6 +60,7 @@ ViewPart::Frame ViewPart::UpdateFrame() {
             std::fill_n(Plot.ColumnTop.begin(), std::min(w, kPlotArrayLength), h - 1);
             std::fill_n(Plot.ColumnBottom.begin(), std::min(w, kPlotArrayLength), h - 1);
         }
+        FillOverlays(frame, w);
         if (PhaMode() && state_.Acq.Acquiring == 0) state_.Memory.CountRate = 0.0f;
         if (frame.Mapping.Valid && PhaMode() && decorations_ != nullptr) decorations_->ComputeSums();
         d.RedrawNeeded = 0;
@@ -129,6 +130,22 @@ void ViewPart::DrawTitle() {
         text.DrawText(plot, 50, 5, "  * ACQ *", kAcquiringColour);
     else
         text.DrawText(plot, 50, 5, state_.Memory.CurrentName, Display.TextColor);
+}
+
+void ViewPart::FillOverlays(const Frame& frame, int width) {
+    DisplayState& d = Display;
+    const SpectrumMemory& m = state_.Memory;
+    const int columns = std::min(width, kPlotArrayLength);
+    for (std::size_t k = 0; k < d.OverlapOn.size(); ++k) {
+        if (d.OverlapOn[k] != 1) continue;
+        d.OverlayColumns[k] = frame.Mapping.Valid ? columns : 0;
+        if (!frame.Mapping.Valid) continue;
+        const std::span<const std::int32_t> counts(m.WorkCounts[k].data(),
+                                                   static_cast<std::size_t>(ChannelsInUse(m.WorkHeaders[k].MemorySize)));
+        FillColumns(counts, d.DispStartCh, width, frame.Mapping, frame.Scale, false, overlayColumns_);
+        std::copy_n(overlayColumns_.ColumnTop.begin(), columns, d.OverlayTop[k].begin());
+        std::copy_n(overlayColumns_.ColumnBottom.begin(), columns, d.OverlayBottom[k].begin());
+    }
 }
 
 void ViewPart::DrawOverlays() {

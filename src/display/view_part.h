@@ -104,6 +104,8 @@ private:
     void DrawScaleLabels();
     void DrawTitle();
     void DrawOverlays();
+    // Each overlay's columns from its work memory's counts, at the frame's range, scale and width.
+    void FillOverlays(const Frame& frame, int width);
     std::int32_t LargestCount(std::int64_t first, std::int64_t last) const;
     void LinearRedraw();
     void ShowNewRange();
@@ -117,6 +119,7 @@ private:
     PlotDecorations* decorations_ = nullptr;
     EnergyCalibration* calibration_ = nullptr;
     RoiTable* rois_ = nullptr;
+    PlotArrays overlayColumns_;  // where an overlay's columns are worked out, kept for the redraw
 };
 
 }  // namespace ztmca
