@@ -31,7 +31,7 @@ void SyncDirectory(const std::filesystem::path& dir) {
     ::close(fd);
 }
 
-std::string TemporaryPattern(const std::filesystem::path& dir, const std::filesystem::path& target) {
+std::string TemporaryFor(const std::filesystem::path& dir, const std::filesystem::path& target) {
     char pattern[PATH_MAX];
     if (!TemporaryPattern(pattern, sizeof pattern, dir.c_str(), target.filename().c_str())) return {};
     return pattern;
@@ -112,7 +112,7 @@ SaveResult SaveFileAtomically(const std::filesystem::path& requested, std::span<
     if (exists && (existing.st_mode & S_IWUSR) == 0) return SaveResult::WriteFailed;
 
     RemoveStaleTemporaries(dir);
-    std::string temp = TemporaryPattern(dir, target);
+    std::string temp = TemporaryFor(dir, target);
     if (temp.empty()) return SaveResult::NotOpened;
     const SaveResult written = WriteTemporary(dir, ModeFor(exists ? &existing : nullptr), bytes, temp);
     if (written != SaveResult::Saved) return written;

@@ -143,7 +143,7 @@ void MainForm::BindHandlers() {
     On(ctl::AddStd, Event::Click, [this] { Quant.AddStdClick(); });
     On(ctl::LoadStd, Event::Click, [this] {
         // The list shows the ROI the load set last, the one "Add Standard" names.
-        if (Quant.LoadStdClick() > 0) SetItemIndex(ctl::ROINoSelect, Rois.SelectedRoi);
+        if (Quant.LoadStdClick() > 0) SelectItem(ctl::ROINoSelect, Rois.SelectedRoi);
     });
     On(ctl::EditStd, Event::Click, [this] { Quant.EditStdClick(); });
     On(ctl::MLSQfit, Event::Click, [this] { Quant.MLSQfitClick(); });

@@ -1,6 +1,5 @@
 #include "ui/qt_form_host.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
 #include <QFileDialog>
@@ -11,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QSettings>
 
 #include "app/utf8_text.h"
@@ -212,13 +212,13 @@ int QtFormHost::Ask(std::string_view question, const std::vector<std::string>& b
                     QString::fromUtf8(question.data(), static_cast<qsizetype>(question.size())), QMessageBox::NoButton,
                     mainWindow_);
     box.setObjectName(QStringLiteral("Question"));
-    std::vector<QAbstractButton*> made;
+    std::vector<QPushButton*> made;
     for (std::size_t i = 0; i < buttons.size(); ++i)
         made.push_back(box.addButton(QString::fromStdString(buttons[i]),
                                      i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
     box.exec();
     for (std::size_t i = 0; i < made.size(); ++i)
-        if (box.clickedButton() == made[i]) return static_cast<int>(i);
+        if (box.clickedButton() == static_cast<QAbstractButton*>(made[i])) return static_cast<int>(i);
     return -1;
 }
 

@@ -279,6 +279,7 @@ TEST_F(Memories, AnOverlayFollowsTheRangeTheScaleAndTheLayoutAsTheTraceDoes) {
     onTheTrace("<exp>");
     form->Click("LogDisp");
     onTheTrace("a new scale");
+    form->Resize(WindowState::Normal);  // the window opening
     form->Resize(WindowState::Normal);  // leaving the normal state: the large layout
     ASSERT_TRUE(form->View.LargeLayout);
     onTheTrace("the large layout");

@@ -80,7 +80,7 @@ TEST_F(McsSetupTest, OkWithAnInstrumentSendsTheWholeSetUp) {
 TEST_F(McsSetupTest, DisabledDwellControlsStillSendTheirStoredValues) {
     Open();
     Mcs().DwellMultiplier = 0;  // the load makes it 1
-    Operator({"McsMode3"}, {{"Nsweep", "lots"}});
+    Operator({"McsMode3"});
     form->Click("Button7");
     EXPECT_EQ(Commands(), (Strings{"$M8;", "$N100000000;", "$d0;", "$N1;", "$d1;", "$N2;", "$d2;", "$D4;"}));
 }
@@ -119,6 +119,7 @@ TEST_F(McsSetupTest, OkRefusesABadNumberStoresNeitherAndSendsNothing) {
         t.traffic.clear();
         const McsSetup before = Mcs();
         host.modalActions.push_back([&](Form& dialog) {
+            dialog.Click("McsMode1");  // a mode that uses the dwell time
             dialog.EnterText(control == std::string("DwTset") ? "Nsweep" : "DwTset", "5");
             dialog.EnterText(control, text);
             dialog.Click("OkButton");
@@ -135,7 +136,7 @@ TEST_F(McsSetupTest, OkRefusesABadNumberStoresNeitherAndSendsNothing) {
         EXPECT_NE(form->Comforts.Status.Texts().File.find("0 to 2147483647"), std::string::npos);
     }
     // The bounds themselves are taken.
-    Operator({}, {{"DwTset", "0"}, {"Nsweep", "2147483647"}});
+    Operator({"McsMode1"}, {{"DwTset", "0"}, {"Nsweep", "2147483647"}});
     form->Click("Button7");
     EXPECT_EQ(Mcs().DwellMultiplier, 0);
     EXPECT_EQ(Mcs().SweepCount, 2147483647);
