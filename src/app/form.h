@@ -61,6 +61,7 @@ struct Control {
     bool AnchorRight = false;         // keeps its distance to the form's right edge
     bool Default = false;             // buttons of a dialog: the Enter key presses it
     int SlideRight = 0;               // labels: how far the window may move it off a longer left neighbour
+    std::string Hint;                 // a tooltip that says more than the design's; empty: the design's
 };
 
 struct EventArgs {

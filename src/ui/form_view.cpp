@@ -322,6 +322,12 @@ void FormView::SyncControl(const Control& c) {
         }
     }
 
+    if (c.Kind == ControlKind::PaintBox) {
+        const std::string_view tip = c.Hint.empty() ? ToolTipFor(form_.ClassName(), c.Name) : std::string_view(c.Hint);
+        const QString tipText = QString::fromUtf8(tip.data(), static_cast<qsizetype>(tip.size()));
+        if (widget->toolTip() != tipText) widget->setToolTip(tipText);
+    }
+
     switch (c.Kind) {
         case ControlKind::GroupBox:
             if (auto* g = qobject_cast<QGroupBox*>(widget); g->title() != text) g->setTitle(text);

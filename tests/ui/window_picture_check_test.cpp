@@ -46,6 +46,7 @@ TEST(PictureCheck, MaximiseAndRestoreLeaveTheWindowAsFreshlyLaidOut) {
         w.window->setWindowState(state);
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
     };
+    settle(fresh, Qt::WindowNoState);
     const QImage normal = testing::Shot(fresh.window.get());
     testing::SaveShot(fresh.window.get(), QStringLiteral("fresh_normal"));
     settle(fresh, Qt::WindowMaximized);
