@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 namespace ztmca {
 
@@ -188,5 +189,14 @@ void Form::SetColour(std::string_view name, Colour colour) {
 }
 
 const Bitmap* Form::Canvas(std::string_view) const { return nullptr; }
+
+void Form::SayWhy(std::string_view why) {
+    why_.assign(why);
+    WhySaid(why_);
+}
+
+void Form::SelectField(std::string_view name) { selectedField_.assign(name); }
+
+std::string Form::TakeSelectedField() { return std::exchange(selectedField_, {}); }
 
 }  // namespace ztmca

@@ -61,6 +61,7 @@ struct Control {
     bool AnchorRight = false;         // keeps its distance to the form's right edge
     bool Default = false;             // buttons of a dialog: the Enter key presses it
     int SlideRight = 0;               // labels: how far the window may move it off a longer left neighbour
+    std::string Hint;                 // a tooltip that says more than the design's; empty: the design's
 };
 
 struct EventArgs {
@@ -128,12 +129,21 @@ public:
     // The picture of a paint box, or null for other controls.
     virtual const Bitmap* Canvas(std::string_view paintBox) const;
 
+    // Why the last input or file was refused, for the status bar beside the status line Edit1.
+    void SayWhy(std::string_view why);
+    const std::string& Why() const { return why_; }
+    // An edit box the window gives the focus, its text selected, at its next showing.
+    void SelectField(std::string_view name);
+    std::string TakeSelectedField();
+
 protected:
     Control& Add(ControlKind kind, std::string name, std::string parent, std::string text, int left, int top,
                  int width, int height);
     void On(std::string_view name, Event event, Handler handler);
     void On(std::string_view name, Event event, std::function<void()> handler);
     virtual void Fire(std::string_view name, Event event, const EventArgs& args = {});
+    // Told each reason SayWhy gives, as it is given.
+    virtual void WhySaid(const std::string& /*why*/) {}
 
 private:
     void UncheckSiblings(const Control& radio);
@@ -160,6 +170,8 @@ private:
         }
     };
     std::map<HandlerKey, Handler, HandlerLess> handlers_;
+    std::string why_;
+    std::string selectedField_;
 };
 
 }  // namespace ztmca

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "graphics/page_canvas.h"
 #include "graphics/text_renderer.h"
@@ -45,6 +46,9 @@ public:
     // Date and time as the system's locale writes them.
     virtual std::string FormatDateTime(const LocalDateTime& when) = 0;
     virtual void CloseMainWindow() = 0;
+    // A question in a message box with the buttons named; the index of the one pressed, or -1
+    // when the box was closed without an answer.
+    virtual int Ask(std::string_view question, const std::vector<std::string>& buttons) = 0;
 
     // ---- printing ----
     // The system's short date and long time formats, for printed pages.
@@ -53,8 +57,8 @@ public:
     // True when there is a print queue to print on without asking.
     virtual bool HasPrinter() = 0;
     // The printer set-up dialog; the host keeps the choice for the run. False when cancelled, and
-    // then nothing changes. toFile: printing to a file (PDF) was chosen.
-    virtual bool RunPrinterSetup(bool& toFile) = 0;
+    // then nothing changes. toFile: printing to a file (PDF) was chosen, into fileName if named.
+    virtual bool RunPrinterSetup(bool& toFile, std::string& fileName) = 0;
     // A one-page document; null with the reason in error when it cannot start.
     virtual std::unique_ptr<PrintJob> BeginPrint(const PrintTarget& target, std::string& error) = 0;
     // An image of the main window as shown, as one document; false with the reason.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/new_file_write.h"
+#include "files/temporary_names.h"
 #include "graphics/byte_order.h"
 
 namespace ztmca {
@@ -57,6 +58,7 @@ bool RecoveryCopies::Write(const SpectrumSnapshot& snapshot) {
 }
 
 void RecoveryCopies::Prune() {
+    RemoveStaleTemporaries(folder_);
     std::error_code ec;
     std::vector<std::filesystem::path> copies;
     for (auto it = std::filesystem::directory_iterator(folder_, ec); !ec && it != std::filesystem::directory_iterator();

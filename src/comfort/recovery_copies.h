@@ -28,7 +28,7 @@ public:
     bool BeginRun(const LocalDateTime& start);
     // Writes the snapshot's header and counts as a spectrum file; false when it could not.
     bool Write(const SpectrumSnapshot& snapshot);
-    // Removes all but the newest kKeep copies.
+    // Removes all but the newest kKeep copies, and the stale temporaries of killed writes.
     void Prune();
 
 private:

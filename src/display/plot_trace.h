@@ -1,5 +1,5 @@
 #pragma once
-// The trace, the captured overlay traces and the cursor marker on the plot bitmap.
+// The trace, the overlay traces and the cursor marker on the plot bitmap.
 #include <cstdint>
 #include <span>
 
@@ -21,7 +21,7 @@ void DrawLineTrace(Bitmap& plot, const PlotArrays& arrays, const ColumnMapping& 
 void DrawDotTrace(Bitmap& plot, const PlotArrays& arrays, const ColumnMapping& mapping, std::int32_t startCh,
                   int width, int memoryChannels, bool log, Colour colour);
 
-// A captured trace of `columns` columns, drawn as the compressed line trace.
+// An overlay trace of `columns` columns, drawn as the compressed line trace.
 void DrawOverlay(Bitmap& plot, std::span<const std::int32_t> top, std::span<const std::int32_t> bottom,
                  int columns, Colour colour);
 

@@ -61,10 +61,10 @@ void ApplyLayout(Form& form, ViewPart& view, const Layout& layout) {
     view.Display.PlotX0 = layout.PlotX0;
     view.Display.PlotY0 = 0;
     view.Display.AxisStripY = layout.AxisStripY;
-    if (layout.Large) {
-        form[ctl::DevID1].Visible = false;
-        form[ctl::Edit3].Visible = false;
-    }
+    // The model row sits below the large plot's place: hidden there, back once the model is known.
+    const bool modelRow = !layout.Large && !form[ctl::Edit3].Text.empty();
+    form[ctl::DevID1].Visible = modelRow;
+    form[ctl::Edit3].Visible = modelRow;
     // The window shows the paint box picture at the paint box's size.
     b.PaintBox.Resize(layout.PaintBoxWidth, layout.PaintBoxHeight);
     b.PaintBox.Fill(colours::kButtonFace);
@@ -93,9 +93,9 @@ void ViewPart::Edit1Click(WindowState previous) {
         strip->FillRow(1, Display.BackColor);
     }
     DrawCurrentAxis();
-    b.PaintBox.Draw(b.ScaleStrip, 0, 0);
-    b.PaintBox.Draw(b.ChannelStrip, Display.PlotX0, Display.AxisStripY);
-    b.PaintBox.Draw(b.PlotBitmap, Display.PlotX0, Display.PlotY0);
+    // The strips and the plot go where the start-up put them, so no column of the other layout's
+    // scale stays beside the new one.
+    ComposePlot();
     RequestRedraw(true);
 }
 

@@ -71,12 +71,10 @@ void ViewPart::OverLapONClick() {
         } else {
             d.OverlapOn[k] = 1;
             state_.Memory.CurrentName = state_.Memory.WorkNames[k];
-            d.OverlayTop[k] = Plot.ColumnTop;
-            d.OverlayBottom[k] = Plot.ColumnBottom;
-            d.OverlayColumns[k] = Geometry.W;
         }
     }
-    // The captured traces are drawn over the plot, so they show (or go) with a full redraw.
+    // An overlay is worked out from its memory's counts with every full redraw, so it follows
+    // the range, the scale and the layout as the trace does.
     RequestRedraw(true);
 }
 

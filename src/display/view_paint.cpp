@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "app/main_controls.h"
 #include "display/plot_trace.h"
 #include "display/view_part.h"
 
@@ -15,6 +16,8 @@ namespace {
 constexpr Colour kReadoutColour = colours::kCyan;
 constexpr Colour kAcquiringColour = colours::kRed;
 constexpr Colour kCursorColour = colours::kRed;
+constexpr int kTitleX = 50;
+constexpr std::string_view kEllipsis = "...";
 // Captured traces of WK1, WK2 and WK3.
 constexpr Colour kOverlayColours[3] = {colours::kYellow, colours::kMagenta, colours::kOrange};
 
@@ -60,6 +63,8 @@ ViewPart::Frame ViewPart::UpdateFrame() {
             std::fill_n(Plot.ColumnTop.begin(), std::min(w, kPlotArrayLength), h - 1);
             std::fill_n(Plot.ColumnBottom.begin(), std::min(w, kPlotArrayLength), h - 1);
         }
+        FillOverlays(frame, w);
+        FitTitle();
         if (PhaMode() && state_.Acq.Acquiring == 0) state_.Memory.CountRate = 0.0f;
         if (frame.Mapping.Valid && PhaMode() && decorations_ != nullptr) decorations_->ComputeSums();
         d.RedrawNeeded = 0;
@@ -122,13 +127,57 @@ void ViewPart::DrawScaleLabels() {
     }
 }
 
+void ViewPart::FitTitle() {
+    TextRenderer& text = form_.Host();
+    const std::string& name = state_.Memory.CurrentName;
+    // The title ends before the preset time's read-out, or, without read-outs, before the plot's end.
+    int right = Bitmaps.PlotBitmap.Width() - 8;
+    if (PhaMode()) {
+        char buffer[64];
+        right = 175 - text.TextWidth(Formatted(buffer, "%8.1f", state_.Acq.PresetTimeShown * 0.1)) - 6;
+    }
+    const int room = right - kTitleX;
+    titleBytes_ = name.size();
+    titleCut_ = text.TextWidth(name) > room;
+    if (titleCut_) {
+        const int dots = text.TextWidth(kEllipsis);
+        titleBytes_ = 0;
+        for (std::size_t end = 1; end <= name.size(); ++end) {
+            if (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) continue;
+            if (text.TextWidth(std::string_view(name).substr(0, end)) + dots > room) break;
+            titleBytes_ = end;
+        }
+    }
+    std::string& hint = form_[ctl::PaintBox1].Hint;
+    if (titleCut_ ? hint != name : !hint.empty()) hint = titleCut_ ? name : std::string();
+}
+
 void ViewPart::DrawTitle() {
     TextRenderer& text = form_.Host();
     Bitmap& plot = Bitmaps.PlotBitmap;
-    if (state_.Acq.Acquiring == 1)
-        text.DrawText(plot, 50, 5, "  * ACQ *", kAcquiringColour);
-    else
-        text.DrawText(plot, 50, 5, state_.Memory.CurrentName, Display.TextColor);
+    if (state_.Acq.Acquiring == 1) {
+        text.DrawText(plot, kTitleX, 5, "  * ACQ *", kAcquiringColour);
+        return;
+    }
+    const std::string_view name = std::string_view(state_.Memory.CurrentName).substr(0, titleBytes_);
+    text.DrawText(plot, kTitleX, 5, name, Display.TextColor);
+    if (titleCut_) text.DrawText(plot, kTitleX + text.TextWidth(name), 5, kEllipsis, Display.TextColor);
+}
+
+void ViewPart::FillOverlays(const Frame& frame, int width) {
+    DisplayState& d = Display;
+    const SpectrumMemory& m = state_.Memory;
+    const int columns = std::min(width, kPlotArrayLength);
+    for (std::size_t k = 0; k < d.OverlapOn.size(); ++k) {
+        if (d.OverlapOn[k] != 1) continue;
+        d.OverlayColumns[k] = frame.Mapping.Valid ? columns : 0;
+        if (!frame.Mapping.Valid) continue;
+        const std::span<const std::int32_t> counts(m.WorkCounts[k].data(),
+                                                   static_cast<std::size_t>(ChannelsInUse(m.WorkHeaders[k].MemorySize)));
+        FillColumns(counts, d.DispStartCh, width, frame.Mapping, frame.Scale, false, overlayColumns_);
+        std::copy_n(overlayColumns_.ColumnTop.begin(), columns, d.OverlayTop[k].begin());
+        std::copy_n(overlayColumns_.ColumnBottom.begin(), columns, d.OverlayBottom[k].begin());
+    }
 }
 
 void ViewPart::DrawOverlays() {

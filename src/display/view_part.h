@@ -101,7 +101,11 @@ private:
     void DrawReadouts();
     void DrawScaleLabels();
     void DrawTitle();
+    // How much of the memory's name fits before the read-outs; the plot's tooltip holds the rest.
+    void FitTitle();
     void DrawOverlays();
+    // Each overlay's columns from its work memory's counts, at the frame's range, scale and width.
+    void FillOverlays(const Frame& frame, int width);
     std::int32_t LargestCount(std::int64_t first, std::int64_t last) const;
     void LinearRedraw();
     void ShowNewRange();
@@ -114,6 +118,9 @@ private:
     AcquisitionPart& acq_;
     AppState& state_;
     PlotDecorations* decorations_ = nullptr;
+    PlotArrays overlayColumns_;  // where an overlay's columns are worked out, kept for the redraw
+    std::size_t titleBytes_ = 0;  // of the name, shown before "..." when cut
+    bool titleCut_ = false;
 };
 
 }  // namespace ztmca

@@ -5,21 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "files/temporary_names.h"
+
 namespace ztmca {
 namespace {
-
-// Temporary names are ".TARGET" + kTempMark + six characters: a pattern no other tool uses, so
-// the clean-up never touches another program's files.
-constexpr std::string_view kTempMark = ".ztmca-save-";
-constexpr std::size_t kTempRandomChars = 6;
-// A temporary file older than this was left by a save that was killed, not by one still running.
-constexpr auto kStaleAge = std::chrono::hours(1);
 
 // A new file gets the permissions a plain create would give; a replaced file keeps its own.
 mode_t ModeFor(const struct stat* existing) {
@@ -36,29 +31,10 @@ void SyncDirectory(const std::filesystem::path& dir) {
     ::close(fd);
 }
 
-bool IsTemporaryName(std::string_view name) {
-    if (name.size() < 1 + kTempMark.size() + kTempRandomChars || name.front() != '.') return false;
-    const std::size_t mark = name.size() - kTempRandomChars - kTempMark.size();
-    return mark >= 1 && name.substr(mark, kTempMark.size()) == kTempMark;
-}
-
-// Removes the temporary files of killed saves beside the target.
-void RemoveStaleTemporaries(const std::filesystem::path& dir) {
-    std::error_code ec;
-    const auto cutoff = std::filesystem::file_time_type::clock::now() - kStaleAge;
-    for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec)) {
-        std::error_code entryError;
-        if (!IsTemporaryName(it->path().filename().string()) || !it->is_regular_file(entryError)) continue;
-        const auto written = it->last_write_time(entryError);
-        if (!entryError && written < cutoff) std::filesystem::remove(it->path(), entryError);
-    }
-}
-
-std::string TemporaryPattern(const std::filesystem::path& dir, const std::filesystem::path& target) {
-    std::string leaf = ".";
-    leaf.append(target.filename().string()).append(kTempMark).append(kTempRandomChars, 'X');
-    return (dir / leaf).string();
+std::string TemporaryFor(const std::filesystem::path& dir, const std::filesystem::path& target) {
+    char pattern[PATH_MAX];
+    if (!TemporaryPattern(pattern, sizeof pattern, dir.c_str(), target.filename().c_str())) return {};
+    return pattern;
 }
 
 // Gives a complete unnamed file a temporary name beside the target; false when this system
@@ -136,7 +112,8 @@ SaveResult SaveFileAtomically(const std::filesystem::path& requested, std::span<
     if (exists && (existing.st_mode & S_IWUSR) == 0) return SaveResult::WriteFailed;
 
     RemoveStaleTemporaries(dir);
-    std::string temp = TemporaryPattern(dir, target);
+    std::string temp = TemporaryFor(dir, target);
+    if (temp.empty()) return SaveResult::NotOpened;
     const SaveResult written = WriteTemporary(dir, ModeFor(exists ? &existing : nullptr), bytes, temp);
     if (written != SaveResult::Saved) return written;
     if (::rename(temp.c_str(), target.c_str()) != 0) {

@@ -81,9 +81,11 @@ void FilesPart::Read1Click(std::string_view title, const std::string& initialDir
     // A file that cannot be read or is not a spectrum leaves the displayed spectrum whole: its
     // counts, name, header and size.
     SpectrumLoadBuffer& scratch = Scratch();
-    const SpectrumBlocks file = LoadSpectrumFile(PathFromUtf8(path), scratch);
+    std::string error;
+    const SpectrumBlocks file = LoadSpectrumFile(PathFromUtf8(path), scratch, error);
     if (!file.Accepted()) {
         form_.SetText(ctl::Edit1, kReadError);
+        form_.SayWhy(FileNamePart(path) + ": " + error);
         return;
     }
     SetName(state_.Memory.CurrentName, FileNamePart(path));

@@ -9,6 +9,7 @@
 #include <limits.h>
 
 #include "files/atomic_file.h"
+#include "files/temporary_names.h"
 
 namespace ztmca {
 namespace {
@@ -32,11 +33,18 @@ bool WriteNewFileAtomically(const char* folder, const char* name, std::span<cons
         if (ok) return true;
         if (errno == EEXIST) return false;
     }
-    // No unnamed files here: a temporary name, then a link to the final one and the temporary
-    // removed, which again never replaces a file.
+    return WriteNewFileViaTemporary(folder, name, bytes);
+}
+
+bool WriteNewFileViaTemporary(const char* folder, const char* name, std::span<const std::uint8_t> bytes) {
+    char target[PATH_MAX];
     char temp[PATH_MAX];
-    if (std::snprintf(temp, sizeof temp, "%s/.%s.partial", folder, name) >= static_cast<int>(sizeof temp)) return false;
-    const int fd = ::open(temp, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (std::snprintf(target, sizeof target, "%s/%s", folder, name) >= static_cast<int>(sizeof target) ||
+        !TemporaryPattern(temp, sizeof temp, folder, name))
+        return false;
+    // The temporary takes the safe writers' common pattern, so their stale rule removes what a
+    // kill leaves; the link to the final name again never replaces a file.
+    const int fd = ::mkostemp(temp, O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = WriteAllAndSync(fd, bytes);
     ok = (::close(fd) == 0) && ok;

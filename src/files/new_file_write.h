@@ -9,5 +9,8 @@ namespace ztmca {
 
 // folder and name are NUL-terminated; the name must not exist yet. False when nothing was written.
 bool WriteNewFileAtomically(const char* folder, const char* name, std::span<const std::uint8_t> bytes);
+// The way on file systems without unnamed files (vfat, NFS, CIFS): a temporary file of the safe
+// writers' pattern, linked to the name once complete.
+bool WriteNewFileViaTemporary(const char* folder, const char* name, std::span<const std::uint8_t> bytes);
 
 }  // namespace ztmca

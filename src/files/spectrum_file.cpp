@@ -1,8 +1,8 @@
 #include "files/spectrum_file.h"
 
 #include <algorithm>
-#include <fstream>
 
+#include "app/regular_file.h"
 #include "graphics/byte_order.h"
 
 namespace ztmca {
@@ -48,21 +48,27 @@ std::size_t EncodeSpectrumFileInto(const SpectrumHeader& header, std::span<const
     return size;
 }
 
-SpectrumBlocks LoadSpectrumFile(const std::filesystem::path& path, SpectrumLoadBuffer& buffer) {
+SpectrumBlocks LoadSpectrumFile(const std::filesystem::path& path, SpectrumLoadBuffer& buffer, std::string& why) {
     std::size_t received = 0;
-    if (!ReadFilePrefix(path, buffer.Bytes, received)) return {};
-    return ReadSpectrumBlocks(std::span<const std::uint8_t>(buffer.Bytes.data(), received), buffer.Counts);
+    if (!ReadFilePrefix(path, buffer.Bytes, received, why)) return {};
+    const SpectrumBlocks file =
+        ReadSpectrumBlocks(std::span<const std::uint8_t>(buffer.Bytes.data(), received), buffer.Counts);
+    if (!file.Accepted()) why = "not a spectrum file of this program, or its size does not match its header";
+    return file;
 }
 
 bool ReadFilePrefix(const std::filesystem::path& path, std::span<std::uint8_t> buffer, std::size_t& received) {
+    std::string why;
+    return ReadFilePrefix(path, buffer, received, why);
+}
+
+bool ReadFilePrefix(const std::filesystem::path& path, std::span<std::uint8_t> buffer, std::size_t& received,
+                    std::string& why, std::uintmax_t* size) {
     received = 0;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(buffer.size()));
-    received = static_cast<std::size_t>(in.gcount());
-    return true;
+    RegularFile file;
+    if (!file.Open(path, why)) return false;
+    if (size) *size = file.Size();
+    return file.ReadStart(buffer, received, why);
 }
 
 }  // namespace ztmca

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "app/app_state.h"
@@ -45,8 +46,11 @@ std::vector<std::uint8_t> EncodeSpectrumFile(const SpectrumHeader& header, std::
 std::size_t EncodeSpectrumFileInto(const SpectrumHeader& header, std::span<const std::int32_t> counts,
                                    std::span<std::uint8_t> out);
 
-// Reads the start of a file, at most buffer.size() bytes; false when it cannot be opened as a file.
+// Reads the start of a file, at most buffer.size() bytes; false when it cannot be opened or is no
+// regular file (then `why` says which). `size`, if given, receives the whole file's size.
 bool ReadFilePrefix(const std::filesystem::path& path, std::span<std::uint8_t> buffer, std::size_t& received);
+bool ReadFilePrefix(const std::filesystem::path& path, std::span<std::uint8_t> buffer, std::size_t& received,
+                    std::string& why, std::uintmax_t* size = nullptr);
 
 // The scratch space of a load: the file's bytes and its channels, kept apart from the displayed
 // spectrum until the file has been accepted.
@@ -57,6 +61,7 @@ struct SpectrumLoadBuffer {
 
 // Reads a spectrum file into the buffer; the result is not Accepted() when the file cannot be
 // opened or is not a spectrum file whose header matches its channels.
-SpectrumBlocks LoadSpectrumFile(const std::filesystem::path& path, SpectrumLoadBuffer& buffer);
+// `why` then says which.
+SpectrumBlocks LoadSpectrumFile(const std::filesystem::path& path, SpectrumLoadBuffer& buffer, std::string& why);
 
 }  // namespace ztmca

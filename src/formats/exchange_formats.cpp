@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 
+#include "app/regular_file.h"
 #include "formats/chn_format.h"
 #include "formats/csv_format.h"
 #include "formats/exchange_text.h"
@@ -93,26 +93,16 @@ const FileFormat* ExchangeFormatByFilterIndex(int index) {
 
 bool ReadExchangeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, std::string& error) {
     constexpr std::uintmax_t kMaxBytes = 64u << 20;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "is a directory";
-        return false;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = "cannot be opened (" + ec.message() + ")";
-        return false;
-    }
-    if (size > kMaxBytes) {
+    RegularFile file;
+    if (!file.Open(path, error)) return false;
+    if (file.Size() > kMaxBytes) {
         error = "larger than 64 MiB, no spectrum file";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    bytes.resize(static_cast<std::size_t>(size));
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        error = "cannot be read";
-        return false;
-    }
+    bytes.resize(static_cast<std::size_t>(file.Size()));
+    std::size_t received = 0;
+    if (!file.ReadStart(bytes, received, error)) return false;
+    bytes.resize(received);
     return true;
 }
 

@@ -41,6 +41,8 @@ public:
     virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
     // (x, y) is the top-left corner of the text cell in the text's own (rotated) frame.
     virtual void TextOut(int x, int y, std::string_view text) = 0;
+    // How far the text runs in the current font, in device pixels.
+    virtual int TextWidth(std::string_view text) = 0;
 };
 
 // One document being printed. Dropping it before End abandons it: nothing is printed and no file

@@ -21,7 +21,7 @@ MainForm::MainForm(FormHost& host, UsbTransport& transport, LinkClock& clock)
             session_.Rois(),
             QuantWindow{[this](std::string_view text) { SetText(ctl::Edit1, text); },
                         [this](std::string_view text) { (*this)[ctl::AddStd].Text = text; },
-                        [this] { View.RequestRedraw(true); }}),
+                        [this] { View.RequestRedraw(true); }, [this](std::string_view why) { SayWhy(why); }}),
       State(session_.State()),
       Link(Acquisition.Link),
       Display(View.Display),
@@ -67,9 +67,7 @@ void MainForm::BindHandlers() {
     const std::string& self = Name();
     On(ctl::Exit1, Event::Click, [this] { Exit1Click(); });
     On(ctl::About1, Event::Click, [this] { About1Click(); });
-    // "&Utility" and "&DefaultParam." have handlers that do nothing; the other items have none.
-    On(ctl::Utility, Event::Click, [] {});
-    On(ctl::DefaultVal1, Event::Click, [] {});
+    On(ctl::Open1, Event::Click, [this] { Acquisition.McaOpenClick(); });  // as the "OpenMCA" button
 
     On(ctl::McaOpen, Event::Click, [this] { Acquisition.McaOpenClick(); });
     On(ctl::McaStart, Event::Click, [this] { Acquisition.McaStartClick(); });
@@ -143,7 +141,10 @@ void MainForm::BindHandlers() {
     On(ctl::Write2, Event::Click, [this] { Files.Write2Click(); });
     On(ctl::SaveAcqInf, Event::Click, [this] { Files.SaveAcqInfClick(); });
     On(ctl::AddStd, Event::Click, [this] { Quant.AddStdClick(); });
-    On(ctl::LoadStd, Event::Click, [this] { Quant.LoadStdClick(); });
+    On(ctl::LoadStd, Event::Click, [this] {
+        // The list shows the ROI the load set last, the one "Add Standard" names.
+        if (Quant.LoadStdClick() > 0) SelectItem(ctl::ROINoSelect, Rois.SelectedRoi);
+    });
     On(ctl::EditStd, Event::Click, [this] { Quant.EditStdClick(); });
     On(ctl::MLSQfit, Event::Click, [this] { Quant.MLSQfitClick(); });
     On(ctl::Export1, Event::Click, [this] { Exchange.ExportClick(); });

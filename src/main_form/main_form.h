@@ -68,6 +68,8 @@ public:
 protected:
     // Every event's handler runs its exchanges with the instrument as one bounded run.
     void Fire(std::string_view name, Event event, const EventArgs& args = {}) override;
+    // A refusal's reason goes to the status bar beside the status line.
+    void WhySaid(const std::string& why) override { Comforts.Status.NoteFile(why); }
 
 private:
     void BuildDesign();

@@ -29,12 +29,13 @@ void MainForm::BuildDesign() {
     Add(K::Separator, "N1", "File1", "-", 0, 0, 0, 0);
     Add(K::MenuItem, "Exit1", "File1", "&Exit", 0, 0, 0, 0);
     Add(K::Menu, "Config1", "", "&System", 0, 0, 0, 0);
-    Add(K::MenuItem, "Utility", "Config1", "&Utility", 0, 0, 0, 0);
-    Add(K::MenuItem, "DefaultVal1", "Config1", "&DefaultParam.", 0, 0, 0, 0);
+    // Items without an action are shown disabled rather than doing nothing when chosen.
+    Add(K::MenuItem, "Utility", "Config1", "&Utility", 0, 0, 0, 0).Enabled = false;
+    Add(K::MenuItem, "DefaultVal1", "Config1", "&DefaultParam.", 0, 0, 0, 0).Enabled = false;
     Add(K::MenuItem, "Option1", "Config1", "&Option", 0, 0, 0, 0);
     Add(K::Menu, "Connect1", "", "&Connect", 0, 0, 0, 0);
     Add(K::MenuItem, "Open1", "Connect1", "&OpenMca", 0, 0, 0, 0);
-    Add(K::MenuItem, "Scan1", "Connect1", "&ScanMca", 0, 0, 0, 0);
+    Add(K::MenuItem, "Scan1", "Connect1", "&ScanMca", 0, 0, 0, 0).Enabled = false;
     Add(K::Menu, "Quant", "", "&Quant", 0, 0, 0, 0);
     Add(K::MenuItem, "AddStd", "Quant", AddStdCaption(0), 0, 0, 0, 0);
     Add(K::MenuItem, "LoadStd", "Quant", "Load Standards...", 0, 0, 0, 0);

@@ -40,6 +40,7 @@ public:
     // the window calls this once the tick is over.
     bool PruneDue() const { return pruneDue_; }
     void PruneIfDue();
+    // The files written and the refusals' reasons since the last look, into the status bar; also
     // "File → Recover...": the read dialog, opened in the recovery folder.
     void Recover1Click();
     // The arrow keys move the cursor as the wheel does (ten channels with shift); Home and End

@@ -30,7 +30,11 @@ void SetupPart::Button10Click() {
     SetCommentText(p, headerComment);
     {
         PhaSetupForm dialog(form_.Host(), p);
-        if (!form_.Host().RunModal(dialog)) return;
+        dialog.Refused = [this](const FieldRefusal& refusal) { ShowRefusal(refusal); };
+        const bool ok = form_.Host().RunModal(dialog);
+        // The record keeps 4096 for "8192 ch" whichever button closed the dialog.
+        if (dialog["McaMemory"].ItemIndex == 4) form_.SayWhy("PHA memory is at most 4096 channels");
+        if (!ok) return;
     }
     if (acq.DeviceOpened == 1) {
         const SetupTransfer sent = acq_.Control.TransferPha();
@@ -67,6 +71,7 @@ void SetupPart::Button7Click() {
     McsSetup& s = acq_.State.Mcs;
     {
         McsSetupForm dialog(form_.Host(), s);
+        dialog.Refused = [this](const FieldRefusal& refusal) { ShowRefusal(refusal); };
         if (!form_.Host().RunModal(dialog)) return;
     }
     if (acq_.State.Acq.DeviceOpened == 1) {
@@ -76,6 +81,11 @@ void SetupPart::Button7Click() {
     form_.SetNumber(ctl::Edit9, acq_.State.Memory.MemorySize);
     form_.SetNumber(ctl::Edit12, s.SweepCount);
     plot_.RequestRedraw(false);
+}
+
+void SetupPart::ShowRefusal(const FieldRefusal& refusal) {
+    form_.SetText(ctl::Edit1, "Error ! SetUp " + refusal.Caption);
+    form_.SayWhy(refusal.Caption + ": " + refusal.Why);
 }
 
 }  // namespace ztmca

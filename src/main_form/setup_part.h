@@ -4,6 +4,7 @@
 #include "app/form.h"
 #include "app/plot_refresh.h"
 #include "link/acquisition_part.h"
+#include "setup/field_check.h"
 
 namespace ztmca {
 
@@ -19,6 +20,9 @@ public:
     void Button7Click();
 
 private:
+    // A field OK refused: the status line names it, the status bar says why.
+    void ShowRefusal(const FieldRefusal& refusal);
+
     Form& form_;
     AcquisitionPart& acq_;
     PlotRefresh& plot_;

@@ -1,6 +1,8 @@
 #include "print/print_part.h"
 
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace ztmca {
@@ -28,44 +30,55 @@ std::string Trimmed(std::string_view text) {
 
 PrintPart::PrintPart(FormHost& host, PrintedWindow window) : host_(host), window_(std::move(window)) {}
 
-bool PrintPart::Prepare(PrintTarget& target, const char* what) {
+bool PrintPart::Prepare(PrintTarget& target, const char* what, const std::string& offered) {
     window_.FillReport(input_);
     const std::string& name = input_.Spectrum.FileName;
     target.Title = name.empty() ? std::string(what) : std::string(what) + " of " + name;
     target.PdfPath.clear();
     if (!toFile_ && host_.HasPrinter()) return true;
+    if (toFile_ && !setupPdf_.empty()) {
+        // The file the printer set-up named; an existing one is replaced only when the operator says so.
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::path(setupPdf_), ec) &&
+            host_.Ask(setupPdf_ + " exists. Overwrite it?", {"Overwrite", "Cancel"}) != 0)
+            return false;
+        target.PdfPath = setupPdf_;
+        return true;
+    }
     // No queue to print on, or a file was asked for: the page goes into a PDF of the operator's
-    // naming, so one print never overwrites another unasked.
-    const FileDialogOptions dialog{"", "PDF (*.pdf)|*.pdf", "pdf", lastPdf_};
+    // naming (the save dialog asks before it replaces a file).
+    const FileDialogOptions dialog{"", "PDF (*.pdf)|*.pdf", "pdf", offered};
     return host_.AskSaveFile(dialog, target.PdfPath);
 }
 
-void PrintPart::Report(bool ok, const std::string& error, const PrintTarget& target) {
+void PrintPart::Report(bool ok, const std::string& error, const PrintTarget& target, std::string& lastOfKind) {
     if (!ok) {
         host_.ShowError("Printing failed: " + error);
         return;
     }
-    if (!target.PdfPath.empty()) lastPdf_ = target.PdfPath;
+    if (target.PdfPath.empty()) return;
+    lastPdf_ = target.PdfPath;
+    lastOfKind = target.PdfPath;
 }
 
 void PrintPart::PlotLptClick() {
     PrintTarget target;
-    if (!Prepare(target, "Report plot")) return;
+    if (!Prepare(target, "Report plot", lastReport_)) return;
     const LocalDateTime now = host_.Now();
     input_.ReportDate = Trimmed(host_.ShortDate(now));
     input_.ReportTime = Trimmed(host_.LongTime(now));
 
     std::string error;
     std::unique_ptr<PrintJob> job = host_.BeginPrint(target, error);
-    if (!job) return Report(false, error, target);
+    if (!job) return Report(false, error, target, lastReport_);
     DrawReportPlot(job->Canvas(), input_);
     const bool ok = job->End(error);
-    Report(ok, error, target);
+    Report(ok, error, target, lastReport_);
 }
 
 void PrintPart::PrintSpecClick() {
     PrintTarget target;
-    if (!Prepare(target, "Hard copy")) return;
+    if (!Prepare(target, "Hard copy", lastCopy_)) return;
     std::string error;
     bool ok = false;
     {
@@ -74,12 +87,15 @@ void PrintPart::PrintSpecClick() {
         window_.ShowScheme(PaperScheme::Light);
         ok = host_.PrintWindowImage(target, error);
     }
-    Report(ok, error, target);
+    Report(ok, error, target, lastCopy_);
 }
 
 void PrintPart::SetupPrintClick() {
     bool toFile = false;
-    if (host_.RunPrinterSetup(toFile)) toFile_ = toFile;
+    std::string fileName;
+    if (!host_.RunPrinterSetup(toFile, fileName)) return;
+    toFile_ = toFile;
+    setupPdf_ = fileName;
 }
 
 }  // namespace ztmca

@@ -29,17 +29,23 @@ public:
     void SetupPrintClick();
 
     bool PrintToFile() const { return toFile_; }
+    // The PDF written last by either command.
     const std::string& LastPdfName() const { return lastPdf_; }
 
 private:
-    // Prepares the report input and the target; false when the operator cancelled the PDF name.
-    bool Prepare(PrintTarget& target, const char* what);
-    void Report(bool ok, const std::string& error, const PrintTarget& target);
+    // Prepares the report input and the target: the set-up's file, else the printer, else a PDF
+    // named in the save dialog, which offers `offered`. False when the operator cancelled.
+    bool Prepare(PrintTarget& target, const char* what, const std::string& offered);
+    void Report(bool ok, const std::string& error, const PrintTarget& target, std::string& lastOfKind);
 
     FormHost& host_;
     PrintedWindow window_;
     bool toFile_ = false;
+    std::string setupPdf_;  // the output file the printer set-up named
     std::string lastPdf_;
+    // Each command offers its own last PDF, so one Enter never writes the report over the hard copy.
+    std::string lastReport_ = "report.pdf";
+    std::string lastCopy_ = "hardcopy.pdf";
     ReportInput input_;
 };
 

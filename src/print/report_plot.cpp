@@ -161,20 +161,36 @@ struct Plot {
     void Facts() {
         const int dateX = Trunc(G.X0 + G.Pw + 1.1 * G.T);
         const double top = G.Y0 + 0.05 * G.Ph;
-        Canvas.TextOut(dateX, Trunc(top), "Reporting Date: ");
-        Canvas.TextOut(dateX, Trunc(top + 7 * G.T), In.ReportDate);
-        Canvas.TextOut(dateX, Trunc(top + 12 * G.T), In.ReportTime);
+        // Each text starts at its place in the design, or after the one before it where the
+        // printed face runs wider than the design's.
+        constexpr char kDateLabel[] = "Reporting Date: ";
+        const int dateY = std::max(Trunc(top + 7 * G.T), Trunc(top) + Canvas.TextWidth(kDateLabel));
+        const int timeY = std::max(Trunc(top + 12 * G.T), dateY + Canvas.TextWidth(In.ReportDate) + G.T / 2);
+        Canvas.TextOut(dateX, Trunc(top), kDateLabel);
+        Canvas.TextOut(dateX, dateY, In.ReportDate);
+        Canvas.TextOut(dateX, timeY, In.ReportTime);
 
         const int labelY = Trunc(G.Y0 + 0.8 * G.Ph), valueY = Trunc(G.Y0 + 0.85 * G.Ph);
         const int right = G.X0 + G.Pw;
         const SpectrumHeader& h = In.Spectrum.Header;
-        const auto line = [&](int x, const char* label) { Canvas.TextOut(x, labelY, label); return x; };
-        Canvas.TextOut(line(right - G.T, "File  Name: "), valueY, In.Spectrum.FileName);
-        Canvas.TextOut(line(Trunc(right - 2.5 * G.T), "Data Com.: "), valueY, HeaderComment(h));
-        Text(line(right - 4 * G.T, "Acq.  Date: "), valueY, "%4d /%2d /%2d  %2d :%2d :%2d", h.Year, h.Month, h.Day,
-             h.Hour, h.Minute, h.Second);
-        Text(line(Trunc(right - 5.5 * G.T), "Real  Time: "), valueY, "%8.1f", h.RealTime * 0.1);
-        Text(line(right - 7 * G.T, "Live  Time: "), valueY, "%8.1f", h.LiveTime * 0.1);
+        struct Place {
+            int X, Y;
+        };
+        // A value goes below its label, after the label's width where the face runs wide.
+        const auto line = [&](int x, const char* label) {
+            Canvas.TextOut(x, labelY, label);
+            return Place{x, std::max(valueY, labelY + Canvas.TextWidth(label))};
+        };
+        const Place file = line(right - G.T, "File  Name: ");
+        Canvas.TextOut(file.X, file.Y, In.Spectrum.FileName);
+        const Place comment = line(Trunc(right - 2.5 * G.T), "Data Com.: ");
+        Canvas.TextOut(comment.X, comment.Y, HeaderComment(h));
+        const Place date = line(right - 4 * G.T, "Acq.  Date: ");
+        Text(date.X, date.Y, "%4d /%2d /%2d  %2d :%2d :%2d", h.Year, h.Month, h.Day, h.Hour, h.Minute, h.Second);
+        const Place real = line(Trunc(right - 5.5 * G.T), "Real  Time: ");
+        Text(real.X, real.Y, "%8.1f", h.RealTime * 0.1);
+        const Place live = line(right - 7 * G.T, "Live  Time: ");
+        Text(live.X, live.Y, "%8.1f", h.LiveTime * 0.1);
         line(Trunc(right - 8.5 * G.T), "Sample ID: ");
     }
 

@@ -45,7 +45,7 @@ void TakeMeasuredSpectrum(FitWorkspace& w, std::span<const std::int32_t> counts,
 bool RunMlsqFit(FitWorkspace& w, StdDataModule& dm, bool loaded, FormHost& host) {
     dm.SideWidth = 8;
     dm.CenterWidth = 16;
-    if (!loaded) dm.LoadStdTable(host);
+    if (!loaded && dm.LoadStdTable(host) == 0 && dm.TableRefused()) return false;
     if (!dm.ReferencesComplete()) return false;
     if (w.N <= 0) return true;
 

@@ -32,8 +32,8 @@ public:
 // cleared beyond them, so kernels reaching past the spectrum read zeros.
 void TakeMeasuredSpectrum(FitWorkspace& w, std::span<const std::int32_t> counts, std::int32_t memorySize);
 
-// Loads the table first unless it is loaded. Returns false when the references are not complete
-// (a standard's spectrum could not be read, already reported): nothing is fitted. Throws FitError
+// Loads the table first unless it is loaded. Returns false when that load refused the table file
+// or the references are not complete (a standard's spectrum could not be read): nothing is fitted. Throws FitError
 // on a zero pivot or a result that is not finite; no slot changes then. Allocates nothing once
 // the table is loaded.
 bool RunMlsqFit(FitWorkspace& w, StdDataModule& dm, bool loaded, FormHost& host);

@@ -39,10 +39,15 @@ void QuantPart::AddStdClick() {
     SetFieldText(slot.SpecFileName, name);
 }
 
-void QuantPart::LoadStdClick() {
+int QuantPart::LoadStdClick() {
     const int n = dm_.LoadStdTable(host_);
+    if (dm_.TableRefused()) {
+        window_.SetStatus(kStdTableReadError);
+        window_.SayWhy(dm_.Problem());
+        return 0;
+    }
     window_.SetStatus(std::to_string(n));
-    if (n == 0) return;
+    if (n == 0) return 0;
     StdLoaded = true;
     // Standard k goes back to the ROI of its own slot number, the ROI that AddStd took it from;
     // for slots 0 .. n - 1 that is ROI k.
@@ -59,12 +64,17 @@ void QuantPart::LoadStdClick() {
         rois_.SelectedRoi = r;
     }
     ShowSelectedRoi();
+    return n;
 }
 
 void QuantPart::MLSQfitClick() {
     const std::span<const std::int32_t> counts(spectrum_.MainCounts);
     TakeMeasuredSpectrum(*fit_, counts, spectrum_.MemorySize);
-    if (!RunMlsqFit(*fit_, dm_, StdLoaded, host_)) return;
+    if (!RunMlsqFit(*fit_, dm_, StdLoaded, host_)) {
+        window_.SetStatus(kNoFit);
+        window_.SayWhy("No fit: " + (dm_.Problem().empty() ? std::string("no complete standards table") : dm_.Problem()));
+        return;
+    }
     EditStdClick();
 }
 

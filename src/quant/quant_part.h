@@ -28,6 +28,7 @@ struct QuantWindow {
     std::function<void(std::string_view)> SetStatus;          // Edit1
     std::function<void(std::string_view)> SetAddStdCaption;  // names the ROI a standard comes from
     std::function<void()> Redraw;
+    std::function<void(std::string_view)> SayWhy;  // the status bar: why a file or the fit was refused
 };
 
 class QuantPart {
@@ -39,7 +40,8 @@ public:
     bool StdLoaded = false;
 
     void AddStdClick();
-    void LoadStdClick();
+    // The number of standards loaded; 0 when none, or when the table file was refused.
+    int LoadStdClick();
     void MLSQfitClick();
     void EditStdClick();
     // Shows which ROI "Add Standard" takes: call when the selected ROI may have changed.
@@ -59,5 +61,7 @@ std::string AddStdCaption(int roi);
 
 constexpr char kStdNotSaved[] = "Error ! Std Spec. not saved";
 constexpr char kStdNameTooLong[] = "Error ! Std FileName > 31";
+constexpr char kStdTableReadError[] = "File Read Error !";
+constexpr char kNoFit[] = "Error ! MLSQ Fit";
 
 }  // namespace ztmca

@@ -44,10 +44,14 @@ public:
     const FitRow& Reference(int k) const { return store_->Rows[static_cast<std::size_t>(k)]; }
     // False after a load that stopped at a standard's spectrum: the rows do not match ActiveStds.
     bool ReferencesComplete() const { return referencesComplete_; }
+    // What the last load refused or could not read (the file and its first bad field, or the
+    // standard), empty after a good one; TableRefused: the table file itself, and nothing changed.
+    const std::string& Problem() const { return problem_; }
+    bool TableRefused() const { return tableRefused_; }
 
-    // Asks for a table file, reads it, compacts the active standards and reads and filters their
-    // spectra. Returns StdCount, or 0 when the table or a spectrum cannot be opened; that file is
-    // named in the general error report.
+    // Asks for a table file, checks and reads it, compacts the active standards and reads and
+    // filters their spectra. Returns StdCount, or 0 when the table is refused or a spectrum cannot be
+    // opened (that file is named in the general error report) or holds fewer than 512 channels.
     int LoadStdTable(FormHost& host);
     // Asks for a name and writes the sixteen slots atomically; a failure is reported.
     bool SaveStdTable(FormHost& host);
@@ -55,9 +59,12 @@ public:
 private:
     void Compact();
     bool LoadReference(int k, FormHost& host);
+    int RefuseTable(const std::string& path, const std::string& why);
 
     std::unique_ptr<ReferenceStore> store_;
     bool referencesComplete_ = true;
+    std::string problem_;
+    bool tableRefused_ = false;
 };
 
 // "  [  name  ]", cut to 255 characters without splitting one.

@@ -1,6 +1,7 @@
 #include "quant/std_entry.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "graphics/byte_order.h"
 
@@ -74,6 +75,32 @@ void DecodeStdTable(std::span<const std::uint8_t> bytes, StdReferenceTable& tabl
         std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), n, image.begin());
         table[s] = DecodeStdEntry(image);
     }
+}
+
+std::string StdTableProblem(std::span<const std::uint8_t> bytes, std::uintmax_t fileSize) {
+    if (fileSize != kStdTableBytes || bytes.size() != kStdTableBytes)
+        return std::to_string(fileSize) + " bytes, a standards table has " + std::to_string(kStdTableBytes);
+    constexpr std::int32_t kLastChannel = 8191;
+    for (int s = 0; s < kStdSlots; ++s) {
+        const StdEntry e = DecodeStdEntry(bytes.subspan(static_cast<std::size_t>(s) * kStdEntryBytes).first<kStdEntryBytes>());
+        char slot[16];
+        std::snprintf(slot, sizeof slot, "Std No.%2d ", s + 1);
+        const auto outside = [](std::int32_t ch) { return ch < 0 || ch > kLastChannel; };
+        if (outside(e.WindowStart))
+            return slot + ("WindowStart " + std::to_string(e.WindowStart)) + " is outside 0..8191";
+        if (outside(e.WindowEnd)) return slot + ("WindowEnd " + std::to_string(e.WindowEnd)) + " is outside 0..8191";
+        if (e.WindowStart > e.WindowEnd)
+            return slot + ("WindowStart " + std::to_string(e.WindowStart)) + " is above WindowEnd " +
+                   std::to_string(e.WindowEnd);
+        const auto unended = [](std::span<const char> field) {
+            for (const char c : field)
+                if (c == '\0') return false;
+            return true;
+        };
+        if (unended(e.SpecFileName)) return std::string(slot) + "SpecFileName has no end (NUL)";
+        if (unended(e.ElementName)) return std::string(slot) + "ElementName has no end (NUL)";
+    }
+    return {};
 }
 
 }  // namespace ztmca

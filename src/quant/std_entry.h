@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace ztmca {
 
@@ -34,6 +35,11 @@ void EncodeStdEntry(const StdEntry& entry, std::span<std::uint8_t, kStdEntryByte
 StdEntry DecodeStdEntry(std::span<const std::uint8_t, kStdEntryBytes> bytes);
 
 void EncodeStdTable(const StdReferenceTable& table, std::span<std::uint8_t, kStdTableBytes> out);
+// Why a file of `fileSize` bytes, starting with `bytes`, cannot be a table: not exactly sixteen
+// records, a window outside 0..8191 or ending before it starts, or a name field without its NUL.
+// Empty when it can; any Active value is allowed.
+std::string StdTableProblem(std::span<const std::uint8_t> bytes, std::uintmax_t fileSize);
+
 // Fills the slots from as many bytes as there are: a short file leaves the rest of the slot it
 // ends in, and every later slot, as they were.
 void DecodeStdTable(std::span<const std::uint8_t> bytes, StdReferenceTable& table);

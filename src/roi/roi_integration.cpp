@@ -43,6 +43,15 @@ RoiSums IntegrateWindow(std::span<const std::int32_t> counts, std::int32_t low, 
     return sums;
 }
 
+std::string WindowProblem(std::int32_t low, std::int32_t high, std::int32_t channels) {
+    if (low > high) return "low channel " + std::to_string(low) + " is above high channel " + std::to_string(high);
+    // The window counts low <= ch < high, so its high end may stand on the memory's end.
+    if (low < 0 || high > channels)
+        return "window " + std::to_string(low) + ".." + std::to_string(high) + " reaches outside the " +
+               std::to_string(channels) + " channels in use";
+    return {};
+}
+
 std::int32_t TruncatedSum(float sum) {
     constexpr float kLimit = 2147483648.0f;  // 2^31, exact in single precision
     if (sum >= kLimit) return std::numeric_limits<std::int32_t>::max();

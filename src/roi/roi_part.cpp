@@ -82,6 +82,15 @@ void RoiPart::ROIOnCheckClick() {
             form_.SetText(ctl::Edit1, "Error ! ROI HighCh");
             return;
         }
+        if (const std::string why = WindowProblem(roi.RoiLch, value, ChannelsInUse(state_.Memory.MemorySize));
+            !why.empty()) {
+            // An impossible window is never switched on: its sums would be numbers without meaning.
+            const std::string& name = form_[ctl::ROINoSelect].Items[static_cast<std::size_t>(i)];
+            form_.SetText(ctl::Edit1, "Error ! " + name);
+            form_.SayWhy(name + ": " + why);
+            form_[ctl::ROIOnCheck].Checked = false;
+            return;
+        }
         roi.RoiHch = value;
         SetFieldText(roi.ElementName, form_[ctl::Element].Text);
         roi.Color = static_cast<std::int32_t>(form_[ctl::ROIColor].Color);
@@ -147,6 +156,11 @@ void RoiPart::ComputeSums() {
     for (int i = 0; i < kRoiShown; ++i) {
         RoiEntry& roi = Rois.Entries[i];
         if (roi.On != 1) continue;
+        if (!WindowProblem(roi.RoiLch, roi.RoiHch, static_cast<std::int32_t>(counts.size())).empty()) {
+            roi.Gross = roi.Net = 0.0f;
+            roi.GrossSum = 0;
+            continue;
+        }
         const RoiSums sums = IntegrateWindow(counts, roi.RoiLch, roi.RoiHch);
         roi.Gross = sums.Gross;
         roi.Net = sums.Net;
@@ -163,6 +177,8 @@ void RoiPart::DrawMarks(Bitmap& plot, TextRenderer& text, const PlotArrays& colu
         const Colour colour = RoiColour(roi);
         const int y = i * kRoiRowHeight + kRoiFirstRow;
         text.DrawText(plot, kNameX, y, ElementText(roi), colour);
+        // A window the memory in use cannot hold (a smaller memory since) shows no sums.
+        if (!WindowProblem(roi.RoiLch, roi.RoiHch, ChannelsInUse(state_.Memory.MemorySize)).empty()) continue;
         DrawSumRightAligned(text, plot, y, roi.Gross);
         DrawSumRightAligned(text, plot, y + kNetRowOffset, roi.Net);
 

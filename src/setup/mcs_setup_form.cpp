@@ -35,6 +35,11 @@ constexpr ModeButton kModeButtons[] = {
     {"McsMode5", "Label5", "ROIMCS Mossbauer", 6, false},
 };
 
+constexpr FieldRange kFields[] = {
+    {"DwTset", "DwTime", 0.0, 2147483647.0, true, "%.0f to %.0f"},
+    {"Nsweep", "SweepCounts", 0.0, 2147483647.0, true, "%.0f to %.0f"},
+};
+
 constexpr const char* kUnitButtons[] = {"DwUnit1us", "DwUnit10us", "DwUnit100us",
                                         "DwUnit1ms", "DwUnit10ms", "DwUnit100ms"};
 
@@ -134,6 +139,7 @@ void McsSetupForm::Store() {
 }
 
 void McsSetupForm::OkButtonClick() {
+    if (RefuseBadField(*this, kFields, 2, Refused)) return;
     Store();
     Result = ModalResult::Ok;
 }

@@ -6,6 +6,26 @@
 #include "graphics/int_convert.h"
 
 namespace ztmca {
+namespace {
+
+// The largest preset time whose single-precision tenths still fit 32 bits.
+constexpr FieldRange kFields[] = {
+    {"PresetRT", "Preset Time", 0.0, 214748358.3, false, "%.0f to %.1f s"},
+    {"PresetSC", "Preset Counts", 1.0, 2147483647.0, true, "%.0f to %.0f"},
+    {"DeadTime", "Dead Time per Event", 0.0, 100.0, false, "%.0f to %.0f us"},
+};
+
+// A field's text converted, or the conversion error naming the field.
+template <class Convert>
+auto Converted(const Form& dialog, const FieldRange& field, Convert convert) {
+    try {
+        return convert(dialog[field.Control].Text);
+    } catch (const ConversionError& e) {
+        throw ConversionError(std::string(field.Caption) + ": " + e.what());
+    }
+}
+
+}  // namespace
 
 std::int32_t PhaMemorySizeOfItem(int item) {
     switch (item) {
@@ -78,16 +98,17 @@ void PhaSetupForm::Store() {
     const int memoryItem = (*this)["McaMemory"].ItemIndex;
     if (memoryItem >= 0) p.MemorySize = PhaMemorySizeOfItem(memoryItem);
     // Single precision before the truncation: 1677721.7 s gives 16777218, not 16777217.
-    const float tenths = static_cast<float>(StrToFloat((*this)["PresetRT"].Text) * 10.0 + 0.001);
+    const float tenths = static_cast<float>(Converted(*this, kFields[0], StrToFloat) * 10.0 + 0.001);
     p.PresetTime = TruncateToInt32(tenths);
-    p.PresetCounts = StrToInt((*this)["PresetSC"].Text);
-    p.DeadTimePerEvent = static_cast<float>(StrToFloat((*this)["DeadTime"].Text));
+    p.PresetCounts = Converted(*this, kFields[1], StrToInt);
+    p.DeadTimePerEvent = static_cast<float>(Converted(*this, kFields[2], StrToFloat));
     SetCommentText(p, (*this)["SpcLabel1"].Text);
     const int stopItem = (*this)["AcqStop"].ItemIndex;
     if (stopItem >= 0) p.StopCondition = stopItem;
 }
 
 void PhaSetupForm::OkButtonClick() {
+    if (RefuseBadField(*this, kFields, 3, Refused)) return;
     Store();
     Result = ModalResult::Ok;
 }

@@ -257,6 +257,10 @@ void FormView::Sync() {
     for (const Control& c : form_.Controls()) SyncControl(c);
     for (const Control& c : form_.Controls())
         if (c.SlideRight > 0) SlideClear(c);
+    if (auto* field = qobject_cast<QLineEdit*>(Widget(form_.TakeSelectedField()))) {
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+    }
     syncing_ = false;
     emit Synced();
 }
@@ -316,6 +320,12 @@ void FormView::SyncControl(const Control& c) {
             widget->setPalette(palette);
             widget->setAutoFillBackground(c.Kind != ControlKind::Edit);
         }
+    }
+
+    if (c.Kind == ControlKind::PaintBox) {
+        const std::string_view tip = c.Hint.empty() ? ToolTipFor(form_.ClassName(), c.Name) : std::string_view(c.Hint);
+        const QString tipText = QString::fromUtf8(tip.data(), static_cast<qsizetype>(tip.size()));
+        if (widget->toolTip() != tipText) widget->setToolTip(tipText);
     }
 
     switch (c.Kind) {
@@ -395,6 +405,8 @@ void FormView::SlideClear(const Control& c) {
 PaintBoxWidget::PaintBoxWidget(FormView& view, std::string name, QWidget* parent)
     : QWidget(parent), view_(view), name_(std::move(name)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A click on the plot takes the keyboard from a list or box, so the arrow keys move the cursor.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void PaintBoxWidget::paintEvent(QPaintEvent*) {

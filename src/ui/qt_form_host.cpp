@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QSettings>
 
 #include "app/utf8_text.h"
@@ -83,6 +84,8 @@ int QtFormHost::TextWidth(std::string_view text) {
 
 bool QtFormHost::RunModal(Form& dialog) {
     FormDialog* window = MakeFormDialog(dialog, *this, mainWindow_);
+    // A refusal in the dialog shows in the main window's status line and bar at once.
+    if (mainRefresh_) QObject::connect(&window->View(), &FormView::Synced, window, mainRefresh_);
     window->exec();
     delete window;
     if (dialog.Result == ModalResult::None) dialog.Result = ModalResult::Cancel;
@@ -115,7 +118,12 @@ bool AskFile(QWidget* parent, const FileDialogOptions& options, std::string& pat
     const std::string_view kind = FolderKindOf(options);
     QString start = QString::fromStdString(options.InitialDir);
     QSettings settings(QStringLiteral("ztmca"), QStringLiteral("ztmca"));
-    if (start.isEmpty() && !kind.empty()) start = settings.value(FolderKey(kind)).toString();
+    // A bare file name is offered in the kind's remembered folder.
+    const bool bareName = !start.isEmpty() && !start.contains(QLatin1Char('/'));
+    if ((start.isEmpty() || bareName) && !kind.empty()) {
+        const QString folder = settings.value(FolderKey(kind)).toString();
+        start = bareName ? (folder.isEmpty() ? start : folder + QLatin1Char('/') + start) : folder;
+    }
     QFileDialog dialog(parent, QString::fromStdString(options.Title), start, QtNameFilters(options.Filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -190,12 +198,28 @@ QPrinter& QtFormHost::Printer() {
 
 bool QtFormHost::HasPrinter() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
-bool QtFormHost::RunPrinterSetup(bool& toFile) {
+bool QtFormHost::RunPrinterSetup(bool& toFile, std::string& fileName) {
     QPrintDialog dialog(&Printer(), mainWindow_);
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
     if (dialog.exec() != QDialog::Accepted) return false;
     toFile = Printer().outputFormat() == QPrinter::PdfFormat;
+    fileName = toFile ? Printer().outputFileName().toStdString() : std::string();
     return true;
+}
+
+int QtFormHost::Ask(std::string_view question, const std::vector<std::string>& buttons) {
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
+                    QString::fromUtf8(question.data(), static_cast<qsizetype>(question.size())), QMessageBox::NoButton,
+                    mainWindow_);
+    box.setObjectName(QStringLiteral("Question"));
+    std::vector<QPushButton*> made;
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        made.push_back(box.addButton(QString::fromStdString(buttons[i]),
+                                     i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
+    box.exec();
+    for (std::size_t i = 0; i < made.size(); ++i)
+        if (box.clickedButton() == static_cast<QAbstractButton*>(made[i])) return static_cast<int>(i);
+    return -1;
 }
 
 std::unique_ptr<QtPrintJob> QtFormHost::StartJob(const PrintTarget& target, std::string& error) {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "app/form_host.h"
@@ -19,6 +20,8 @@ public:
     QtFormHost();
     ~QtFormHost() override;
     void SetMainWindow(QWidget* window) { mainWindow_ = window; }
+    // Shows the main window's state again while a dialog of its event is open.
+    void SetMainRefresh(std::function<void()> refresh) { mainRefresh_ = std::move(refresh); }
 
     void DrawText(Bitmap& target, int x, int y, std::string_view text, Colour colour) override;
     int TextWidth(std::string_view text) override;
@@ -29,10 +32,11 @@ public:
     LocalDateTime Now() override;
     std::string FormatDateTime(const LocalDateTime& when) override;
     void CloseMainWindow() override;
+    int Ask(std::string_view question, const std::vector<std::string>& buttons) override;
     std::string ShortDate(const LocalDateTime& when) override;
     std::string LongTime(const LocalDateTime& when) override;
     bool HasPrinter() override;
-    bool RunPrinterSetup(bool& toFile) override;
+    bool RunPrinterSetup(bool& toFile, std::string& fileName) override;
     std::unique_ptr<PrintJob> BeginPrint(const PrintTarget& target, std::string& error) override;
     bool PrintWindowImage(const PrintTarget& target, std::string& error) override;
 
@@ -47,6 +51,7 @@ private:
     std::unique_ptr<QtPrintJob> StartJob(const PrintTarget& target, std::string& error);
 
     QPointer<QWidget> mainWindow_;
+    std::function<void()> mainRefresh_;
     QFont font_;
     QFontMetrics metrics_;
     QImage wrapped_;

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <algorithm>
 #include <QFontMetricsF>
+#include <QtMath>
 
 namespace ztmca {
 namespace {
@@ -91,6 +92,11 @@ void QtPageCanvas::TextOut(int x, int y, std::string_view text) {
     painter_.rotate(-escapement_ / 10.0);
     painter_.drawText(QPointF(0, ascent_), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     painter_.restore();
+}
+
+int QtPageCanvas::TextWidth(std::string_view text) {
+    const QString q = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return qCeil(QFontMetricsF(font_, painter_.device()).horizontalAdvance(q));
 }
 
 }  // namespace ztmca

@@ -27,6 +27,7 @@ public:
     void LineTo(int x, int y) override;
     void Rectangle(int x1, int y1, int x2, int y2) override;
     void TextOut(int x, int y, std::string_view text) override;
+    int TextWidth(std::string_view text) override;
 
     // The family a face is printed with: the face itself where installed, else the desktop's
     // sans-serif face.

@@ -47,12 +47,15 @@ TForm1::TForm1(std::unique_ptr<UsbTransport> transport, QWidget* parent)
     ApplyWindowFont(*client_);
     AddSimulationMenu(*menuBar(), *transport_);
     BuildStatusBar();
-    const std::pair<const char*, QKeySequence> shortcuts[] = {
-        {"Read1", QKeySequence::Open}, {"Write1", QKeySequence::Save}, {"Exit1", QKeySequence::Quit}};
+    host_.SetMainRefresh([this] { view_->Sync(); });
+    // The keys themselves: some platform themes bind no standard key for quitting.
+    const std::pair<const char*, QKeySequence> shortcuts[] = {{"Read1", QKeySequence(Qt::CTRL | Qt::Key_O)},
+                                                              {"Write1", QKeySequence(Qt::CTRL | Qt::Key_S)},
+                                                              {"Exit1", QKeySequence(Qt::CTRL | Qt::Key_Q)}};
     for (const auto& [name, keys] : shortcuts)
         if (auto* action = qobject_cast<QAction*>(view_->Widget(name))) action->setShortcut(keys);
     // "PlotLpt" sits on a page that may not be shown; its key works whichever page is.
-    auto* plot = new QShortcut(QKeySequence::Print, this);
+    auto* plot = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
     plot->setObjectName(QStringLiteral("PlotLptShortcut"));
     connect(plot, &QShortcut::activated, this, [this] {
         const Control& c = form_->operator[](ctl::PlotLpt);

@@ -2,10 +2,17 @@
 // of their own, never touching what is on display; the folder is pruned to the newest 50.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
 
 #include "comfort_fixture.h"
+#include "files/new_file_write.h"
 #include "files/spectrum_file.h"
+#include "files/temporary_names.h"
 
 namespace ztmca {
 namespace {
@@ -84,6 +91,42 @@ TEST_F(ComfortTest, KeepsTheNewestFiftyCopies) {
     EXPECT_EQ(copies.front().filename(), "notes.txt");
     EXPECT_EQ(copies[1].filename(), "recovery-20000101-000000-0007.dat");
     EXPECT_EQ(copies.back().filename().string().substr(0, 24), "recovery-20261211-093015");
+}
+
+// On a file system without unnamed files, copies killed while being written leave only
+// temporaries of the safe writers' pattern, and the next pruning an hour later removes them.
+TEST_F(ComfortTest, TemporariesOfKilledCopiesWithoutUnnamedFilesArePrunedAfterAnHour) {
+    const std::filesystem::path folder = state.Recovery();
+    std::filesystem::create_directories(folder);
+    const std::vector<std::uint8_t> big(64u << 20, 0x22);
+    for (int kill = 0; kill < 5; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            char name[64];
+            std::snprintf(name, sizeof name, "recovery-20261211-093015-%04d.dat", kill + 1);
+            WriteNewFileViaTemporary(folder.c_str(), name, big);
+            ::_exit(0);
+        }
+        ::usleep(static_cast<useconds_t>(2000 + 7000 * kill));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    std::vector<std::filesystem::path> leftovers;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("recovery-")) continue;
+        EXPECT_TRUE(IsTemporaryName(name)) << name;
+        leftovers.push_back(entry.path());
+    }
+    ASSERT_FALSE(leftovers.empty()) << "no write was killed half way";
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(61);
+    std::ofstream(folder / ".recovery-x.dat.ztmca-save-Fresh1") << "a write still running";
+    for (const auto& path : leftovers) std::filesystem::last_write_time(path, old);
+    RecoveryCopies copies(folder.string());
+    copies.Prune();
+    for (const auto& path : leftovers) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    EXPECT_TRUE(std::filesystem::exists(folder / ".recovery-x.dat.ztmca-save-Fresh1"));
 }
 
 TEST_F(ComfortTest, AFailedCopyShowsInTheStatusBarAndTheRunGoesOn) {

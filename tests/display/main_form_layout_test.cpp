@@ -99,6 +99,25 @@ TEST_F(Scheme, PageTabsAreHighlightedAndTheMcsPageStaysVisible) {
 
 using Layouts = FormFixture;
 
+TEST_F(Layouts, TheModelRowComesBackWithTheNormalLayout) {
+    form->Resize(WindowState::Normal);  // the window opening
+    EXPECT_FALSE((*form)["Edit3"].Visible);
+    form->Resize(WindowState::Normal);
+    form->Resize(WindowState::Maximized);
+    EXPECT_FALSE((*form)["Edit3"].Visible);  // no instrument has named its model
+    // As the open procedure shows an identified model.
+    (*form)["DevID1"].Visible = true;
+    (*form)["Edit3"].Visible = true;
+    form->SetText("Edit3", "ZT-740");
+    form->Resize(WindowState::Normal);
+    EXPECT_FALSE((*form)["Edit3"].Visible);
+    EXPECT_FALSE((*form)["DevID1"].Visible);
+    form->Resize(WindowState::Maximized);
+    EXPECT_TRUE((*form)["Edit3"].Visible);
+    EXPECT_TRUE((*form)["DevID1"].Visible);
+    EXPECT_EQ(Text("Edit3"), "ZT-740");
+}
+
 TEST_F(Layouts, MaximizeAndRestoreSwitchTheTwoLayouts) {
     form->Resize(WindowState::Normal);  // the window opening
     EXPECT_EQ(Text("Edit1"), "Normal");

@@ -83,6 +83,25 @@ TEST_F(Plot, WhileAcquiringTheTitleIsRedAndTheRateIsShown) {
     EXPECT_EQ(TextAt(375 - 48, 5)->Text, "    5.00");
 }
 
+TEST_F(Plot, ATitleTooLongForItsPlaceIsCutBeforeTheReadoutsAndTheTooltipHoldsItAll) {
+    // Six pixels a glyph: the preset time's read-out starts at 175 - 48, the title at 50.
+    const std::string longName = "a rather long spectrum name.dat";
+    form->State.Memory.CurrentName = longName;
+    Redraw();
+    ASSERT_NE(TextAt(50, 5), nullptr);
+    EXPECT_EQ(TextAt(50, 5)->Text, "a rather");
+    ASSERT_NE(TextAt(50 + 8 * 6, 5), nullptr);
+    EXPECT_EQ(TextAt(50 + 8 * 6, 5)->Text, "...");
+    EXPECT_LE(50 + 11 * 6, 175 - 48);
+    EXPECT_EQ((*form)["PaintBox1"].Hint, longName);
+
+    form->State.Memory.CurrentName = "Cs-137.dat";
+    Redraw();
+    EXPECT_EQ(TextAt(50, 5)->Text, "Cs-137.dat");
+    EXPECT_EQ(TextAt(50 + 10 * 6, 5), nullptr);
+    EXPECT_EQ((*form)["PaintBox1"].Hint, "");
+}
+
 TEST_F(Plot, LinearScaleShowsTheFullScaleLabelAndTheOffsetInEveryMode) {
     form->State.Acq.AcquisitionMode = 4;  // MCS: no read-outs
     form->Display.VfsIndex = 6;

@@ -233,11 +233,14 @@ TEST_F(Memories, McaMemoryTakesLiveTimeFromTheTotalCountsAfterTheReadOut) {
     EXPECT_EQ(form->Calibration.Valid, 0);
 }
 
-TEST_F(Memories, OverlapCapturesTheTraceAndDrawsItInTheMemorysColourUntilSwitchedOff) {
+TEST_F(Memories, OverlapDrawsTheMemoryInItsColourUntilSwitchedOff) {
+    SpectrumMemory& m = form->State.Memory;
+    m.WorkCounts[0] = m.MainCounts;  // WK1 holds the start-up ramp
+    m.WorkHeaders[0].MemorySize = 1024;
     form->SetChecked("Mem1Spec", true);
     form->Click("OverLapON");
     EXPECT_EQ(form->Display.OverlapOn[0], 1);
-    // The live memory changes; the captured ramp stays on the plot in yellow.
+    // The live memory changes; WK1's ramp stays on the plot in yellow.
     SetCounts(0);
     Redraw();
     EXPECT_EQ(PlotPixel(300, form->Display.OverlayBottom[0][300]), colours::kYellow);
@@ -246,11 +249,42 @@ TEST_F(Memories, OverlapCapturesTheTraceAndDrawsItInTheMemorysColourUntilSwitche
     form->Click("OverLapON");
     EXPECT_EQ(form->Display.OverlapOn[0], 0);
     EXPECT_EQ(CountInPlot(colours::kYellow), 0);
-    // WK2's capture has a colour of its own.
-    form->State.Memory.MainCounts[600] = 100000;
+    // WK2's overlay has a colour of its own.
+    m.WorkCounts[1][600] = 100000;
+    m.WorkHeaders[1].MemorySize = 1024;
     form->SetChecked("Mem2Spec", true);
     form->Click("OverLapON");
     EXPECT_GT(CountInPlot(colours::kMagenta), 0);
+}
+
+TEST_F(Memories, AnOverlayFollowsTheRangeTheScaleAndTheLayoutAsTheTraceDoes) {
+    SpectrumMemory& m = form->State.Memory;
+    for (int ch = 0; ch < 1024; ++ch) m.WorkCounts[0][static_cast<std::size_t>(ch)] = 10 + 5000 * (ch % 97 == 0);
+    m.WorkHeaders[0].MemorySize = 1024;
+    form->Click("Mem1Spec");  // the trace shows WK1 itself: the overlay must lie on it
+    form->Click("OverLapON");
+    const auto onTheTrace = [&](const char* after) {
+        const DisplayState& d = form->Display;
+        const int w = form->Geometry.W;
+        ASSERT_EQ(d.OverlayColumns[0], std::min(w, kPlotArrayLength)) << after;
+        for (int x = 0; x < d.OverlayColumns[0]; ++x) {
+            ASSERT_EQ(d.OverlayTop[0][static_cast<std::size_t>(x)], form->Plot.ColumnTop[static_cast<std::size_t>(x)])
+                << after << ", column " << x;
+            ASSERT_EQ(d.OverlayBottom[0][static_cast<std::size_t>(x)], form->Plot.ColumnBottom[static_cast<std::size_t>(x)])
+                << after << ", column " << x;
+        }
+    };
+    onTheTrace("switched on");
+    form->Click("Expand");
+    onTheTrace("<exp>");
+    form->Click("LogDisp");
+    onTheTrace("a new scale");
+    form->Resize(WindowState::Normal);  // the window opening
+    form->Resize(WindowState::Normal);  // leaving the normal state: the large layout
+    ASSERT_TRUE(form->View.LargeLayout);
+    onTheTrace("the large layout");
+    form->Resize(WindowState::Maximized);
+    onTheTrace("the normal layout again");
 }
 
 TEST_F(Memories, ShowingALoadedWorkMemoryTakesItsSizeAndAnEmptyOneKeepsTheView) {

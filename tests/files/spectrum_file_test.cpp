@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "files/spectrum_file.h"
 #include "files_fixture.h"
@@ -320,6 +321,31 @@ TEST_F(SpectrumFileTest, CancelledOrUnreadableChoicesChangeNothing) {
     Load(dir.string());  // a directory cannot be read as a file
     EXPECT_EQ(Text("Edit9"), "unchanged");
     EXPECT_TRUE(m.CurrentName.empty());
+}
+
+// A pipe would hold the window in open() until something wrote into it; a device or a folder is
+// no spectrum either. Each is refused at once, the reason in the status bar.
+TEST_F(SpectrumFileTest, OnlyRegularFilesAreReadAndNothingWaitsForAWriter) {
+    ASSERT_EQ(::mkfifo((dir / "pipe.dat").c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        std::string why;
+    } cases[] = {
+        {PathOf("pipe.dat"), "pipe.dat: is a pipe (FIFO), not a file"},
+        {"/dev/null", "null: is a device, not a file"},
+        {dir.string(), dir.filename().string() + ": is a directory"},
+        {PathOf("missing.dat"), "missing.dat: cannot be opened (No such file or directory)"},
+    };
+    for (const auto& c : cases) {
+        Load(c.path);
+        EXPECT_EQ(Text("Edit1"), "File Read Error !") << c.path;
+        EXPECT_EQ(form->Why(), c.why);
+        EXPECT_EQ(Memory().MemorySize, 1024);
+    }
+    // The recovery copies are read by the same reader.
+    host.paths.push_back(PathOf("pipe.dat"));
+    form->Click("Recover1");
+    EXPECT_EQ(form->Why(), "pipe.dat: is a pipe (FIFO), not a file");
 }
 
 TEST_F(SpectrumFileTest, NamesTakeThePartAfterEitherSeparatorAndUtf8PathsWork) {

@@ -90,3 +90,20 @@ TEST(MainFormPaint, PaintingTwiceChangesNoStateAndGivesTheSamePicture) {
 
 }  // namespace
 }  // namespace ztmca
+
+namespace ztmca {
+namespace {
+
+TEST(MainFormMenu, ConnectOpenMcaRunsTheOpenProcedureAsTheButtonDoes) {
+    FakeHost host;
+    testing::RecordingTransport viaMenu, viaButton;
+    MainForm menuForm(host, viaMenu), buttonForm(host, viaButton);
+    menuForm.Click("Open1");
+    buttonForm.Click("McaOpen");
+    EXPECT_EQ(menuForm.State.Acq.DeviceOpened, 1);
+    EXPECT_EQ(menuForm[ctl::Edit1].Text, buttonForm[ctl::Edit1].Text);
+    EXPECT_EQ(viaMenu.writes, viaButton.writes);
+}
+
+}  // namespace
+}  // namespace ztmca

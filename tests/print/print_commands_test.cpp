@@ -2,6 +2,9 @@
 // failure, and the colour scheme around the hard copy.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "support/main_form_fixture.h"
 
 namespace ztmca {
@@ -136,6 +139,44 @@ TEST_F(PrintCommands, ACancelledPdfNameLeavesTheWindowAlone) {
     form->Click("PrintSpec");
     EXPECT_EQ(printed, 0);
     EXPECT_EQ(form->Display.BackColor, colours::kWhite);
+}
+
+TEST_F(PrintCommands, TheSetUpsFileIsUsedWithoutAskingAndAnExistingOneIsReplacedOnlyWhenTheOperatorSays) {
+    const std::string pdf = (std::filesystem::temp_directory_path() / "ztmca-setup-print.pdf").string();
+    std::filesystem::remove(pdf);
+    host.setupAnswer = true;
+    host.setupFile = pdf;
+    form->Click("SetupPrint");
+    form->Click("PlotLpt");
+    EXPECT_TRUE(host.fileDialogs.empty());
+    EXPECT_TRUE(host.questions.empty());  // nothing there yet
+    ASSERT_EQ(host.printTargets.size(), 1u);
+    EXPECT_EQ(host.printTargets[0].PdfPath, pdf);
+
+    std::ofstream(pdf) << "an earlier report";
+    for (const auto& [answer, printed] : {std::pair{1, 1u}, std::pair{-1, 1u}, std::pair{0, 2u}}) {
+        host.answers = {answer};
+        form->Click("PrintSpec");
+        EXPECT_EQ(host.printTargets.size(), printed) << answer;
+        EXPECT_EQ(host.questions.back(), pdf + " exists. Overwrite it?");
+        EXPECT_EQ(host.questionButtons.back(), (std::vector<std::string>{"Overwrite", "Cancel"}));
+        EXPECT_TRUE(Dark());
+    }
+    EXPECT_TRUE(host.fileDialogs.empty());
+    std::filesystem::remove(pdf);
+}
+
+TEST_F(PrintCommands, ReportAndHardCopyOfferTheirOwnNames) {
+    host.paths = {"/tmp/r.pdf", "", "/tmp/h.pdf", "", ""};
+    form->Click("PlotLpt");
+    form->Click("PrintSpec");  // cancelled
+    EXPECT_EQ(host.fileDialogs[0].InitialDir, "report.pdf");
+    EXPECT_EQ(host.fileDialogs[1].InitialDir, "hardcopy.pdf");
+    form->Click("PrintSpec");
+    form->Click("PlotLpt");
+    form->Click("PrintSpec");
+    EXPECT_EQ(host.fileDialogs[3].InitialDir, "/tmp/r.pdf");
+    EXPECT_EQ(host.fileDialogs[4].InitialDir, "/tmp/h.pdf");
 }
 
 }  // namespace

@@ -244,6 +244,19 @@ TEST_F(ReportTest, TheFactBlockNamesTheSpectrumAndThePrinting) {
               std::tuple(static_cast<int>(kX0 + 0.4 * kPw), kY0 - 7 * kT, 0));
 }
 
+TEST_F(ReportTest, WideTextsPushTheirNeighboursDownThePageNeverOverThem) {
+    // Two fifths of 48 pixels a character on the recording page: the date's 26 run 499 pixels.
+    input.ReportDate = "Saturday, 12 December 2026";
+    input.ReportTime = "21:35:02";
+    input.Spectrum.FileName = "a.dat";
+    DrawReportPlot(page, input);
+    const int top = static_cast<int>(kY0 + 0.05 * kPh);
+    const PageCall* date = page.FindText(input.ReportDate);
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->Y, top + 7 * kT);
+    EXPECT_EQ(page.FindText("21:35:02")->Y, top + 7 * kT + 499 + kT / 2);
+}
+
 TEST_F(ReportTest, GridLinesAreGreenAndThinOnBothScales) {
     for (bool log : {true, false}) {
         page.Clear();

@@ -84,10 +84,11 @@ protected:
     RoiTable rois;
     std::string status;
     std::string caption;
+    std::string why;
     int redraws = 0;
     QuantPart quant{host, QuantSpectrum{mainCounts, memorySize, currentName, liveTime}, rois,
                     QuantWindow{[this](std::string_view t) { status = t; }, [this](std::string_view t) { caption = t; },
-                                [this] { ++redraws; }}};
+                                [this] { ++redraws; }, [this](std::string_view t) { why = t; }}};
 };
 
 }  // namespace ztmca::testing

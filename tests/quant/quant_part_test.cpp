@@ -2,7 +2,9 @@
 // into ROIs, and the fit followed by the editor.
 #include <gtest/gtest.h>
 
+#include "main_form/main_form.h"
 #include "quant_fixture.h"
+#include "support/recording_transport.h"
 
 namespace ztmca {
 namespace {
@@ -134,6 +136,23 @@ TEST_F(QuantTest, AZeroPivotReachesTheErrorReportAndOpensNoEditor) {
     host.paths = {""};
     EXPECT_THROW(quant.MLSQfitClick(), FitError);
     EXPECT_TRUE(host.modalForms.empty());
+}
+
+TEST_F(QuantTest, AfterAGoodLoadTheRoiListShowsTheLastRoiTheLoadSet) {
+    WriteSpectrum(dir / "s.dat", std::vector<std::int32_t>(1024, 1));
+    MakeStandard(0, "Cu", "s.dat", 100, 140);
+    MakeStandard(1, "Zn", "s.dat", 200, 260);
+    std::array<std::uint8_t, kStdTableBytes> bytes{};
+    EncodeStdTable(quant.Dm().Table, bytes);
+    std::ofstream(dir / "t.ref", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    testing::RecordingTransport t;
+    MainForm form(host, t);
+    host.paths = {Path("t.ref")};
+    form.Click("LoadStd");
+    EXPECT_EQ(form["Edit1"].Text, "2");
+    EXPECT_EQ(form["ROINoSelect"].ItemIndex, 1);
+    EXPECT_EQ(form["EditROILow"].Text, "200");
+    EXPECT_EQ(form["AddStd"].Text, "Add Standard from ROI # 1");
 }
 
 }  // namespace

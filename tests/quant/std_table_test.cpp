@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <sys/stat.h>
 
 #include "quant/top_hat.h"
 #include "quant_fixture.h"
@@ -132,17 +133,33 @@ TEST_F(QuantTest, RefChCountCountsWholeBlocksUpTo4096) {
         int Channels;
         int RefChCount;
     };
-    for (const Case c : {Case{8192, 4096}, Case{1000, 512}, Case{511, 0}, Case{2048, 2048}}) {
+    for (const Case c : {Case{8192, 4096}, Case{1000, 512}, Case{2048, 2048}}) {
         WriteSpectrum(dir / "s.dat", std::vector<std::int32_t>(static_cast<std::size_t>(c.Channels), 1));
         MakeStandard(0, "Cu", "s.dat", 0, 10);
         host.paths = {""};
         EXPECT_EQ(quant.Dm().LoadStdTable(host), 1);
         EXPECT_EQ(quant.Dm().RefChCount, c.RefChCount) << c.Channels;
     }
+    // Fewer than one whole block is no reference spectrum: refused, naming the standard.
+    WriteSpectrum(dir / "s.dat", std::vector<std::int32_t>(511, 1));
+    host.paths = {""};
+    EXPECT_EQ(quant.Dm().LoadStdTable(host), 0);
+    EXPECT_FALSE(quant.Dm().ReferencesComplete());
+    ASSERT_FALSE(host.errors.empty());
+    EXPECT_NE(host.errors.back().find("Std No. 1 (Cu)"), std::string::npos) << host.errors.back();
+    EXPECT_EQ(quant.Dm().Problem(), "the spectrum of Std No. 1 (Cu) has fewer than 512 channels");
 }
 
 TEST_F(QuantTest, ASavedTableReadsBackByteIdenticalAndItsTitleAndDirectoryFollow) {
-    const auto pattern = PatternBytes();
+    // Every reserved byte a pattern; windows and names as a table file must hold them.
+    auto pattern = PatternBytes();
+    for (std::size_t slot = 0; slot < kStdSlots; ++slot) {
+        const std::span<std::uint8_t> record = std::span(pattern).subspan(slot * kStdEntryBytes, kStdEntryBytes);
+        record[31] = 0;
+        record[39] = 0;
+        WriteI32(record, 44, static_cast<std::int32_t>(slot));
+        WriteI32(record, 48, static_cast<std::int32_t>(slot * 100));
+    }
     std::filesystem::create_directory(dir / "Kupfer – Zink");
     const std::string table = Path("Kupfer – Zink/CuZn.ref");
     {
@@ -219,6 +236,103 @@ TEST_F(QuantTest, AMissingFileReturnsZeroAndIsNamed) {
     host.paths = {Path("none.ref")};
     EXPECT_EQ(quant.Dm().LoadStdTable(host), 0);
     EXPECT_NE(host.errors.at(1).find(Path("none.ref")), std::string::npos);
+}
+
+// A table whose slot 0 holds an unsaved standard, and a file of `bytes` to load over it.
+class TableFileCheck : public QuantTest {
+protected:
+    static std::array<std::uint8_t, kStdTableBytes> GoodTable() {
+        StdReferenceTable table{};
+        SetFieldText(table[1].SpecFileName, "zn.dat");
+        SetFieldText(table[1].ElementName, "Zn");
+        table[1].WindowStart = 200;
+        table[1].WindowEnd = 260;
+        std::array<std::uint8_t, kStdTableBytes> bytes{};
+        EncodeStdTable(table, bytes);
+        return bytes;
+    }
+    void WriteFile(const char* name, std::span<const std::uint8_t> bytes) {
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+};
+
+TEST_F(TableFileCheck, AFileThatIsNoWholeTableIsRefusedNamingTheFirstBadFieldAndNothingChanges) {
+    struct Case {
+        const char* what;
+        std::size_t offset;  // where the damage goes; kStdTableBytes: the size is wrong
+        std::int32_t value;  // written there, or 0: the name field there is filled with 'A'
+        std::size_t size;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a spectrum file", kStdTableBytes, 0, 1024 + 4 * 1024, "t.ref: 5120 bytes, a standards table has 2048"},
+        {"a short table", kStdTableBytes, 0, 2000, "t.ref: 2000 bytes, a standards table has 2048"},
+        {"a long table", kStdTableBytes, 0, 2049, "t.ref: 2049 bytes, a standards table has 2048"},
+        {"a window before 0", 2 * 128 + 44, -100000, kStdTableBytes, "t.ref: Std No. 3 WindowStart -100000 is outside 0..8191"},
+        {"a window past 8191", 128 + 48, 2000000000, kStdTableBytes, "t.ref: Std No. 2 WindowEnd 2000000000 is outside 0..8191"},
+        {"a reversed window", 128 + 44, 300, kStdTableBytes, "t.ref: Std No. 2 WindowStart 300 is above WindowEnd 260"},
+        {"a file name without its end", 5 * 128, 0, kStdTableBytes, "t.ref: Std No. 6 SpecFileName has no end (NUL)"},
+        {"an element name without its end", 7 * 128 + 32, 0, kStdTableBytes, "t.ref: Std No. 8 ElementName has no end (NUL)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (std::size_t slot = 0; slot < kStdSlots; ++slot) Slot(static_cast<int>(slot)) = {};
+        MakeStandard(0, "Cu", "cu.dat", 100, 140);  // not saved yet
+        StdEntry& slot7 = Slot(7);
+        std::fill(slot7.SpecFileName.begin(), slot7.SpecFileName.end(), 'B');  // its NUL at the end only
+        slot7.SpecFileName.back() = '\0';
+        quant.Dm().StdTableTitle = "  [  before.ref  ]";
+        std::array<std::uint8_t, kStdTableBytes> before{};
+        EncodeStdTable(quant.Dm().Table, before);
+
+        auto good = GoodTable();
+        std::vector<std::uint8_t> bytes(good.begin(), good.end());
+        bytes.resize(c.size, 0x5A);
+        const std::size_t field = c.offset % kStdEntryBytes == 0 ? kSpecFileNameBytes : kStdElementNameBytes;
+        if (c.offset < kStdTableBytes && c.value != 0) WriteI32(bytes, c.offset, c.value);
+        if (c.offset < kStdTableBytes && c.value == 0) std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(c.offset), field, 'A');
+        WriteFile("t.ref", bytes);
+        host.paths = {Path("t.ref")};
+        status.clear();
+        EXPECT_EQ(quant.LoadStdClick(), 0);
+        EXPECT_EQ(status, "File Read Error !");
+        EXPECT_EQ(why, c.why);
+        std::array<std::uint8_t, kStdTableBytes> after{};
+        EncodeStdTable(quant.Dm().Table, after);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(quant.Dm().StdTableTitle, "  [  before.ref  ]");
+        EXPECT_FALSE(quant.StdLoaded);
+    }
+}
+
+TEST_F(TableFileCheck, AnyActiveValueIsAllowedAndOnlyOneTakesPart) {
+    auto bytes = GoodTable();
+    WriteI32(bytes, 40, 22282740);
+    WriteFile("t.ref", bytes);
+    host.paths = {Path("t.ref")};
+    EXPECT_EQ(quant.Dm().LoadStdTable(host), 0);
+    EXPECT_FALSE(quant.Dm().TableRefused());
+    EXPECT_EQ(Slot(0).Active, 22282740);
+    EXPECT_EQ(quant.Dm().StdCount, 0);
+}
+
+TEST_F(TableFileCheck, AfterARefusedLoadTheFitSaysWhyItDoesNotFit) {
+    WriteFile("t.dat", std::vector<std::uint8_t>(1024 + 4 * 512, 0));
+    host.paths = {Path("t.dat")};
+    quant.MLSQfitClick();
+    EXPECT_EQ(status, "Error ! MLSQ Fit");
+    EXPECT_EQ(why, "No fit: t.dat: 3072 bytes, a standards table has 2048");
+    EXPECT_TRUE(host.modalForms.empty());
+}
+
+TEST_F(TableFileCheck, APipeOfferedAsATableIsRefusedWithoutWaitingForAWriter) {
+    const std::filesystem::path fifo = dir / "t.ref";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    host.paths = {fifo.string()};
+    EXPECT_EQ(quant.LoadStdClick(), 0);
+    EXPECT_EQ(status, "File Read Error !");
+    EXPECT_EQ(why, "t.ref: is a pipe (FIFO), not a file");
 }
 
 TEST_F(QuantTest, AFailedSaveIsReportedWithItsPath) {

@@ -54,9 +54,9 @@ TEST_F(RoiForm, SwitchingOnStoresTheWindowAndSendsOnlyRoiOne) {
 
     t.writes.clear();
     SwitchOn(2, "100", "200");
-    SwitchOn(1, "100", "10000");  // no room for five digits: switched on, not sent
+    SwitchOn(1, "100", "10000");  // past the memory: refused, nothing sent
     EXPECT_TRUE(t.writes.empty());
-    EXPECT_EQ(form->Rois.Entries[1].RoiHch, 10000);
+    EXPECT_EQ(form->Rois.Entries[1].RoiHch, 200);
 
     form->State.Acq.DeviceOpened = 0;
     SwitchOn(1, "100", "200");
@@ -255,10 +255,8 @@ TEST_F(RoiStepTest, WindowsAtTheEdgesOfThePlotAndTheMemory) {
         int firstShaded;  // -1: no shading and no label
         const char* gross;
     } cases[] = {
-        {"1000", "1030", -1, "       240.0"},  // runs off the right edge; only channels < 1024
-        {"-20", "10", 0, "       100.0"},    // starts left of the display
-        {"110", "100", -1, "         0.0"},  // L above R
-        {"2000", "2100", -1, "         0.0"},  // wholly past the memory
+        {"1000", "1024", -1, "       240.0"},  // ends on the memory's end, past the plot's right edge
+        {"0", "10", 0, "       100.0"},
     };
     // Channels past the memory in use must never count.
     std::fill(form->State.Memory.MainCounts.begin() + 1024, form->State.Memory.MainCounts.end(), 1000000);
@@ -275,6 +273,41 @@ TEST_F(RoiStepTest, WindowsAtTheEdgesOfThePlotAndTheMemory) {
             EXPECT_EQ(Pixel(c.firstShaded, 299), colours::kBlue);
         }
     }
+}
+
+TEST_F(RoiStepTest, ImpossibleWindowsAreRefusedNamingTheRoiAndNeverShowSums) {
+    const struct {
+        int roi;
+        const char* low;
+        const char* high;
+        const char* edit1;
+        const char* why;
+    } cases[] = {
+        {1, "1500", "100", "Error ! ROI # 1", "ROI # 1: low channel 1500 is above high channel 100"},
+        {3, "1000", "1030", "Error ! ROI # 3", "ROI # 3: window 1000..1030 reaches outside the 1024 channels in use"},
+        {0, "-20", "10", "Error ! ROI # 0", "ROI # 0: window -20..10 reaches outside the 1024 channels in use"},
+        {12, "2000", "2100", "Error ! ROI #12", "ROI #12: window 2000..2100 reaches outside the 1024 channels in use"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        SwitchOn(c.roi, c.low, c.high, "Ag");
+        EXPECT_EQ(Edit1(), c.edit1);
+        EXPECT_EQ(form->Why(), c.why);
+        EXPECT_EQ(form->Rois.Entries[c.roi].On, 0);
+        EXPECT_FALSE((*form)["ROIOnCheck"].Checked);
+        host.texts.clear();
+        RoiStep();
+        EXPECT_TRUE(host.texts.empty());
+    }
+    // A window switched on before the memory shrank keeps its name but shows no sums.
+    form->State.Memory.MemorySize = 2048;
+    SwitchOn(2, "1900", "2000", "Cu");
+    ASSERT_EQ(form->Rois.Entries[2].On, 1);
+    form->State.Memory.MemorySize = 1024;
+    host.texts.clear();
+    RoiStep();
+    ASSERT_EQ(host.texts.size(), 1u);
+    EXPECT_EQ(host.texts[0].Text, "Cu");
 }
 
 TEST_F(RoiStepTest, ExpandedViewShadesWholeChannels) {

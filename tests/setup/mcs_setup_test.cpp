@@ -80,7 +80,7 @@ TEST_F(McsSetupTest, OkWithAnInstrumentSendsTheWholeSetUp) {
 TEST_F(McsSetupTest, DisabledDwellControlsStillSendTheirStoredValues) {
     Open();
     Mcs().DwellMultiplier = 0;  // the load makes it 1
-    Operator({"McsMode3"}, {{"Nsweep", "lots"}});
+    Operator({"McsMode3"});
     form->Click("Button7");
     EXPECT_EQ(Commands(), (Strings{"$M8;", "$N100000000;", "$d0;", "$N1;", "$d1;", "$N2;", "$d2;", "$D4;"}));
 }
@@ -108,6 +108,38 @@ TEST_F(McsSetupTest, CancelKeepsClickedValuesAndSendsNothing) {
     EXPECT_EQ(Mcs().DwellUnit, 0);
     EXPECT_EQ(Mcs().SweepCount, 12);
     EXPECT_EQ(Text("Edit8"), "MCA");
+}
+
+TEST_F(McsSetupTest, OkRefusesABadNumberStoresNeitherAndSendsNothing) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"DwTset", "-1"}, {"DwTset", "ten"}, {"DwTset", "2147483648"}, {"Nsweep", "-1"}, {"Nsweep", "1.5"},
+    };
+    Open();
+    for (const auto& [control, text] : cases) {
+        t.traffic.clear();
+        const McsSetup before = Mcs();
+        host.modalActions.push_back([&](Form& dialog) {
+            dialog.Click("McsMode1");  // a mode that uses the dwell time
+            dialog.EnterText(control == std::string("DwTset") ? "Nsweep" : "DwTset", "5");
+            dialog.EnterText(control, text);
+            dialog.Click("OkButton");
+            EXPECT_EQ(dialog.Result, ModalResult::None) << text;
+            EXPECT_EQ(dialog.TakeSelectedField(), control);
+            EXPECT_EQ(Mcs().SweepCount, before.SweepCount) << text;
+            EXPECT_EQ(Mcs().DwellMultiplier, before.DwellMultiplier) << text;
+        });
+        form->Click("Button7");
+        EXPECT_TRUE(t.traffic.empty()) << text;
+        const std::string caption = control == std::string("DwTset") ? "DwTime" : "SweepCounts";
+        EXPECT_EQ(Text("Edit1"), "Error ! SetUp " + caption);
+        EXPECT_NE(form->Comforts.Status.Texts().File.find("'" + std::string(text) + "'"), std::string::npos);
+        EXPECT_NE(form->Comforts.Status.Texts().File.find("0 to 2147483647"), std::string::npos);
+    }
+    // The bounds themselves are taken.
+    Operator({"McsMode1"}, {{"DwTset", "0"}, {"Nsweep", "2147483647"}});
+    form->Click("Button7");
+    EXPECT_EQ(Mcs().DwellMultiplier, 0);
+    EXPECT_EQ(Mcs().SweepCount, 2147483647);
 }
 
 TEST_F(McsSetupTest, WithoutAnInstrumentOkOnlyShowsTheSetUp) {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <limits>
 
 #include "app/text_convert.h"
 #include "setup/pha_setup_form.h"
@@ -56,7 +55,7 @@ TEST_F(PhaSetupTest, LoadShowsTheRecordAndNormalisesIt) {
 TEST_F(PhaSetupTest, StoreConvertsThePresetTimeInSinglePrecisionBeforeTruncating) {
     const std::pair<const char*, std::int32_t> cases[] = {
         {"1000.0", 10000}, {"12.34", 123},    {"0.05", 0},
-        {"1677721.7", 16777218}, {"  5 ", 50}, {"1e12", std::numeric_limits<std::int32_t>::max()},
+        {"1677721.7", 16777218}, {"  5 ", 50}, {"214748358.3", 2147483520},
     };
     testing::FakeHost dialogHost;
     for (const auto& [text, tenths] : cases) {
@@ -69,24 +68,70 @@ TEST_F(PhaSetupTest, StoreConvertsThePresetTimeInSinglePrecisionBeforeTruncating
     }
 }
 
-TEST_F(PhaSetupTest, UnconvertibleTextStopsTheStoreAtThatField) {
+TEST_F(PhaSetupTest, CancelStopsTheStoreAtAnUnconvertibleFieldAndNamesIt) {
     testing::FakeHost dialogHost;
     PhaSetup p;
     PhaSetupForm dialog(dialogHost, p);
     dialog.EnterText("PresetRT", "20");
     dialog.EnterText("PresetSC", "many");
     dialog.EnterText("DeadTime", "3.5");
-    EXPECT_THROW(dialog.Click("OkButton"), ConversionError);
-    EXPECT_EQ(dialog.Result, ModalResult::None);
+    dialog.Click("CancelButton");
+    try {
+        dialog.Close();
+        ADD_FAILURE() << "no conversion error";
+    } catch (const ConversionError& e) {
+        EXPECT_STREQ(e.what(), "Preset Counts: 'many' is not a valid integer value");
+    }
     EXPECT_EQ(p.PresetTime, 200);
     EXPECT_EQ(p.PresetCounts, 10000);
     EXPECT_FLOAT_EQ(p.DeadTimePerEvent, 1.2f);
+}
 
-    // Through the main window: the error escapes to the general error report and nothing is sent.
+TEST_F(PhaSetupTest, OkRefusesABadFieldStoresNothingSendsNothingAndSelectsTheField) {
+    struct Case {
+        const char* control;
+        const char* text;
+        const char* caption;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"PresetRT", "-1", "Preset Time", "Preset Time: '-1' is outside 0 to 214748358.3 s"},
+        {"PresetRT", "214748358.4", "Preset Time", "Preset Time: '214748358.4' is outside 0 to 214748358.3 s"},
+        {"PresetRT", "abc", "Preset Time", "Preset Time: 'abc' is not a number: 0 to 214748358.3 s"},
+        {"PresetSC", "99999999999", "Preset Counts", "Preset Counts: '99999999999' is outside 1 to 2147483647"},
+        {"PresetSC", "0", "Preset Counts", "Preset Counts: '0' is outside 1 to 2147483647"},
+        {"PresetSC", "12.5", "Preset Counts", "Preset Counts: '12.5' is not a whole number: 1 to 2147483647"},
+        {"DeadTime", "100.5", "Dead Time per Event", "Dead Time per Event: '100.5' is outside 0 to 100 us"},
+        {"DeadTime", "-0.1", "Dead Time per Event", "Dead Time per Event: '-0.1' is outside 0 to 100 us"},
+    };
     Open();
-    Operator({{"DeadTime", "fast"}});
-    EXPECT_THROW(form->Click("Button10"), ConversionError);
-    EXPECT_TRUE(t.traffic.empty());
+    for (const Case& c : cases) {
+        t.traffic.clear();
+        const PhaSetup before = Pha();
+        host.modalActions.push_back([&](Form& dialog) {
+            dialog.EnterText("PresetRT", "0.5");
+            dialog.EnterText(c.control, c.text);
+            dialog.Click("OkButton");
+            EXPECT_EQ(dialog.Result, ModalResult::None) << c.text;
+            EXPECT_EQ(dialog.TakeSelectedField(), c.control);
+            EXPECT_EQ(Pha().PresetTime, before.PresetTime) << c.text;
+            EXPECT_EQ(Pha().PresetCounts, before.PresetCounts) << c.text;
+            EXPECT_EQ(Pha().MemorySize, before.MemorySize) << c.text;
+            dialog.Click("CancelButton");
+            dialog.EnterText(c.control, "1");  // Cancel's store is not what this case is about
+        });
+        form->Click("Button10");
+        EXPECT_TRUE(t.traffic.empty()) << c.text;
+        EXPECT_EQ(Text("Edit1"), std::string("Error ! SetUp ") + c.caption);
+        EXPECT_EQ(form->Comforts.Status.Texts().File, c.why);
+    }
+}
+
+TEST_F(PhaSetupTest, EightThousandChannelsStoreFourThousandAndSaySo) {
+    Operator({}, "OkButton", 4);
+    form->Click("Button10");
+    EXPECT_EQ(Pha().MemorySize, 4096);
+    EXPECT_EQ(form->Comforts.Status.Texts().File, "PHA memory is at most 4096 channels");
 }
 
 TEST_F(PhaSetupTest, OkWithAnInstrumentSendsTheSetUpAndReadsTheStatusBack) {

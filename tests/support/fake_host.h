@@ -62,11 +62,20 @@ public:
         return Formatted("%d:%02d:%02d ", t.Hour, t.Minute, t.Second);
     }
     bool HasPrinter() override { return hasPrinter; }
-    bool RunPrinterSetup(bool& toFile) override {
+    bool RunPrinterSetup(bool& toFile, std::string& fileName) override {
         ++printerSetups;
         if (!setupAnswer) return false;
         toFile = *setupAnswer;
+        fileName = *setupAnswer ? setupFile : std::string();
         return true;
+    }
+    int Ask(std::string_view question, const std::vector<std::string>& buttons) override {
+        questions.emplace_back(question);
+        questionButtons.push_back(buttons);
+        if (answers.empty()) return -1;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
     std::unique_ptr<PrintJob> BeginPrint(const PrintTarget& target, std::string& error) override {
         printTargets.push_back(target);
@@ -97,6 +106,10 @@ public:
     RecordingCanvas page{4800, 6600};
     bool hasPrinter = false;
     std::optional<bool> setupAnswer;  // empty: the set-up dialog is cancelled; else print to file
+    std::string setupFile;            // the output file the set-up names when printing to file
+    std::deque<int> answers;          // the buttons pressed in the questions; none left: closed
+    std::vector<std::string> questions;
+    std::vector<std::vector<std::string>> questionButtons;
     int printerSetups = 0;
     std::string beginError, endError, windowError;
     std::function<void()> onWindowPrinted;

@@ -21,7 +21,8 @@ public:
     std::string ShortDate(const LocalDateTime&) override { return "2026/12/11"; }
     std::string LongTime(const LocalDateTime&) override { return "09:30:00"; }
     bool HasPrinter() override { return false; }
-    bool RunPrinterSetup(bool&) override { return false; }
+    bool RunPrinterSetup(bool&, std::string&) override { return false; }
+    int Ask(std::string_view, const std::vector<std::string>&) override { return -1; }
     std::unique_ptr<PrintJob> BeginPrint(const PrintTarget&, std::string& error) override {
         error = "no printer";
         return nullptr;

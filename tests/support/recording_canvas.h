@@ -46,6 +46,14 @@ public:
         calls.back().Text = text;
     }
 
+    // Each character two fifths of the font's height wide: about a narrow face's digits.
+    int TextWidth(std::string_view text) override {
+        int characters = 0;
+        for (const char c : text)
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+        return characters * font_.Height * 2 / 5;
+    }
+
     // The texts in drawing order, and the first call that drew a text.
     std::vector<std::string> Texts() const {
         std::vector<std::string> out;

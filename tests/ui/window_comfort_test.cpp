@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include "ui/tform1.h"
@@ -40,8 +42,9 @@ TEST(WindowComfort, MenuShortcutsAndRecover) {
     WindowFixture w;
     EXPECT_EQ(w.Find<QAction>("Read1")->shortcut(), QKeySequence(QKeySequence::Open));
     EXPECT_EQ(w.Find<QAction>("Write1")->shortcut(), QKeySequence(QKeySequence::Save));
-    EXPECT_EQ(w.Find<QAction>("Exit1")->shortcut(), QKeySequence(QKeySequence::Quit));
-    EXPECT_EQ(w.Find<QShortcut>("PlotLptShortcut")->key(), QKeySequence(QKeySequence::Print));
+    // Bound by their keys: the off-screen theme, like some desktops, has no standard quit key.
+    EXPECT_EQ(w.Find<QAction>("Exit1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(w.Find<QShortcut>("PlotLptShortcut")->key(), QKeySequence(Qt::CTRL | Qt::Key_P));
     EXPECT_NE(w.Find<QAction>("Recover1"), nullptr);
 }
 
@@ -63,6 +66,32 @@ TEST(WindowComfort, ArrowsMoveTheCursorAfterAClickOnARadioButtonButNotInATextBox
     comment->setFocus();
     QTest::keyClick(comment, Qt::Key_Left);
     EXPECT_EQ(cursor->text().toInt(), start - 9);
+}
+
+TEST(WindowComfort, AClickOnThePlotTakesTheArrowKeysFromTheColourList) {
+    WindowFixture w;
+    auto* misc = w.Find<QTabWidget>("MISC");
+    misc->setCurrentWidget(w.Find<QWidget>("CONF"));
+    auto* colours = w.Find<QComboBox>("ColorBox1");
+    colours->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(colours->hasFocus());
+    const int colour = colours->currentIndex();
+    auto* plot = w.Find<QWidget>("PaintBox1");
+    QTest::mouseClick(plot, Qt::LeftButton, {}, QPoint(plot->width() / 2, plot->height() / 2));
+    auto* cursor = w.Find<QLabel>("Label3");
+    const int clicked = cursor->text().toInt();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(colours->currentIndex(), colour);
+    EXPECT_EQ(cursor->text().toInt(), clicked + 1);
+}
+
+TEST(WindowComfort, MenuItemsWithoutAnActionAreDisabledAndTheFullScaleTipsSayWhichWay) {
+    WindowFixture w;
+    for (const char* name : {"Utility", "DefaultVal1", "Scan1"}) EXPECT_FALSE(w.Find<QAction>(name)->isEnabled()) << name;
+    EXPECT_TRUE(w.Find<QAction>("Open1")->isEnabled());
+    EXPECT_TRUE(w.Find<QWidget>("VfcDn")->toolTip().contains(QStringLiteral("raise the full scale")));
+    EXPECT_TRUE(w.Find<QWidget>("VfcUp")->toolTip().contains(QStringLiteral("lower the full scale")));
 }
 
 TEST(WindowComfort, EveryControlOfTheMainWindowShowsATooltip) {

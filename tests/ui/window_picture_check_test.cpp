@@ -38,6 +38,29 @@ TEST(PictureCheck, MainWindowInBothLayoutsAndBothSchemes) {
     }
 }
 
+// After any change of layout the window is as freshly laid out: the same picture as a new
+// window's in that layout, and no text over text.
+TEST(PictureCheck, MaximiseAndRestoreLeaveTheWindowAsFreshlyLaidOut) {
+    WindowFixture fresh, changed;
+    const auto settle = [](WindowFixture& w, Qt::WindowState state) {
+        w.window->setWindowState(state);
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    };
+    settle(fresh, Qt::WindowNoState);
+    const QImage normal = testing::Shot(fresh.window.get());
+    testing::SaveShot(fresh.window.get(), QStringLiteral("fresh_normal"));
+    settle(fresh, Qt::WindowMaximized);
+    const QImage large = testing::Shot(fresh.window.get());
+    for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowNoState, Qt::WindowMaximized, Qt::WindowNoState}) {
+        settle(changed, state);
+        const bool isLarge = state == Qt::WindowMaximized;
+        const QString name = QStringLiteral("relaid_%1").arg(isLarge ? "large" : "normal");
+        testing::SaveShot(changed.window.get(), name);
+        EXPECT_EQ(Unexpected(PictureFaults(changed.window.get())), "") << name.toStdString();
+        EXPECT_TRUE(testing::Shot(changed.window.get()) == (isLarge ? large : normal)) << name.toStdString();
+    }
+}
+
 TEST(PictureCheck, SetUpDialogsAndAbout) {
     WindowFixture w;
     w.Press("McaOpen");
