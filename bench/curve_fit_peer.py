@@ -4,6 +4,7 @@ curve_fit: a Gaussian on a line, weighted by the square root of the counts. Prin
 results with their standard uncertainties and the time per fit, to set beside the
 benchmark's counters. Run with Debian's python3 (python3-scipy)."""
 import re
+import time
 import timeit
 from pathlib import Path
 
@@ -35,11 +36,12 @@ def main():
     p, cov = fit()
     u = np.sqrt(np.diag(cov))
     fits = 500
-    seconds = timeit.timeit(fit, number=fits) / fits
+    # Processor time, as the benchmark's CPU column: the machine may be shared.
+    seconds = timeit.Timer(fit, timer=time.process_time).timeit(number=fits) / fits
     print(f"centroid {p[1]:.4f} +- {u[1]:.4f} ch")
     print(f"fwhm     {FWHM_PER_SIGMA * p[2]:.4f} +- {FWHM_PER_SIGMA * u[2]:.4f} ch")
     print(f"area     {p[0]:.1f} +- {u[0]:.1f} counts")
-    print(f"time per fit {1e6 * seconds:.1f} us")
+    print(f"processor time per fit {1e6 * seconds:.1f} us")
 
 
 if __name__ == "__main__":

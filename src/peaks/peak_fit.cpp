@@ -13,9 +13,9 @@ constexpr double kMinSigma = 0.1;
 // The smallest expected count a channel may have: a model reaching zero where counts were seen
 // has no likelihood.
 constexpr double kMinExpected = 1e-9;
-// Converged when the next Gauss-Newton step would move the parameters by less than 1e-4 of
+// Converged when the next Gauss-Newton step would move the parameters by less than 1e-3 of
 // their standard uncertainties (its squared length in the covariance's metric).
-constexpr double kConvergedStep = 1e-8;
+constexpr double kConvergedStep = 1e-6;
 constexpr double kMaxDamping = 1e12;
 
 }  // namespace
@@ -61,7 +61,7 @@ void PeakFitter::ToModel(const Vector& p, PeakModel& model) const {
     model.StepRatio = layout_.Step ? p[layout_.StepRatio()] : 0.0;
 }
 
-bool PeakFitter::Evaluate(const Vector& p, bool derivatives, double& deviance) {
+bool PeakFitter::Evaluate(const Vector& p) {
     const Layout& L = layout_;
     const double maxSigma = 2.0 * (region_.Last - region_.First + 1);
     std::array<double, kMaxFitPeaks> lowTail{}, lowDensity{}, lowZ{};
@@ -72,42 +72,35 @@ bool PeakFitter::Evaluate(const Vector& p, bool derivatives, double& deviance) {
         lowTail[k] = UpperTail(lowZ[k]);
         lowDensity[k] = NormalDensity(lowZ[k]);
     }
-    if (derivatives) {
-        gradient_.setZero(L.Parameters);
-        fisher_.setZero(L.Parameters, L.Parameters);
-    }
+    trialGradient_.setZero(L.Parameters);
+    trialFisher_.setZero(L.Parameters, L.Parameters);
     const double stepRatio = L.Step ? p[L.StepRatio()] : 0.0;
     std::array<double, kMaxFitParameters> row{};
-    deviance = 0.0;
+    double deviance = 0.0, chiSquare = 0.0;
     for (std::int32_t c = region_.First; c <= region_.Last; ++c) {
         const double u = c - origin_;
         double mu = p[L.Offset()] + p[L.Slope()] * u;
-        if (derivatives) {
-            std::fill_n(row.begin(), L.Parameters, 0.0);
-            row[L.Offset()] = 1.0;
-            row[L.Slope()] = u;
-        }
+        std::fill_n(row.begin(), L.Parameters, 0.0);
+        row[L.Offset()] = 1.0;
+        row[L.Slope()] = u;
         for (int k = 0; k < L.Peaks; ++k) {
             const double area = p[L.Area(k)], centroid = p[L.Centroid(k)], s = p[L.Sigma(k)];
+            const double perSigma = area / s;
             const double highZ = (c + 0.5 - centroid) / s;
             const double highTail = UpperTail(highZ), highDensity = NormalDensity(highZ);
             const double share = lowTail[k] - highTail;
             mu += area * share;
-            if (derivatives) {
-                row[L.Area(k)] += share;
-                row[L.Centroid(k)] += area * (lowDensity[k] - highDensity) / s;
-                row[L.Sigma(k)] += area * (lowDensity[k] * lowZ[k] - highDensity * highZ) / s;
-            }
+            row[L.Area(k)] += share;
+            row[L.Centroid(k)] += perSigma * (lowDensity[k] - highDensity);
+            row[L.Sigma(k)] += perSigma * (lowDensity[k] * lowZ[k] - highDensity * highZ);
             if (L.Step) {
                 const double z = (c - centroid) / s;
                 const double tail = UpperTail(z), density = NormalDensity(z);
                 mu += stepRatio * area * tail;
-                if (derivatives) {
-                    row[L.Area(k)] += stepRatio * tail;
-                    row[L.Centroid(k)] += stepRatio * area * density / s;
-                    row[L.Sigma(k)] += stepRatio * area * density * z / s;
-                    row[L.StepRatio()] += area * tail;
-                }
+                row[L.Area(k)] += stepRatio * tail;
+                row[L.Centroid(k)] += stepRatio * area * density / s;
+                row[L.Sigma(k)] += stepRatio * area * density * z / s;
+                row[L.StepRatio()] += area * tail;
             }
             lowZ[k] = highZ;
             lowTail[k] = highTail;
@@ -116,17 +109,26 @@ bool PeakFitter::Evaluate(const Vector& p, bool derivatives, double& deviance) {
         if (!(mu >= kMinExpected)) return false;
         const double n = counts_[c];
         deviance += n > 0.0 ? 2.0 * (mu - n + n * std::log(n / mu)) : 2.0 * mu;
-        if (derivatives) {
-            const double residual = 1.0 - n / mu, weight = 1.0 / mu;
-            for (int a = 0; a < L.Parameters; ++a) {
-                gradient_[a] += residual * row[a];
-                const double wa = weight * row[a];
-                for (int b = 0; b <= a; ++b) fisher_(a, b) += wa * row[b];
-            }
+        chiSquare += (n - mu) * (n - mu) / mu;
+        const double residual = 1.0 - n / mu, weight = 1.0 / mu;
+        for (int a = 0; a < L.Parameters; ++a) {
+            trialGradient_[a] += residual * row[a];
+            const double wa = weight * row[a];
+            for (int b = 0; b <= a; ++b) trialFisher_(a, b) += wa * row[b];
         }
     }
-    if (derivatives) fisher_.template triangularView<Eigen::StrictlyUpper>() = fisher_.transpose();
+    trialFisher_.template triangularView<Eigen::StrictlyUpper>() = trialFisher_.transpose();
+    trialDeviance_ = deviance;
+    trialChiSquare_ = chiSquare;
     return std::isfinite(deviance);
+}
+
+void PeakFitter::Accept() {
+    params_ = trial_;
+    gradient_.swap(trialGradient_);
+    fisher_.swap(trialFisher_);
+    deviance_ = trialDeviance_;
+    chiSquare_ = trialChiSquare_;
 }
 
 void PeakFitter::Fit(std::span<const std::int32_t> counts, FitRegion region, std::span<const PeakGuess> guesses,
@@ -194,8 +196,9 @@ void PeakFitter::Fit(std::span<const std::int32_t> counts, FitRegion region, std
         for (int k = 0; k < layout_.Peaks; ++k) params_[layout_.Area(k)] *= net / guessed;
     }
 
-    double deviance = 0.0;
-    if (!Evaluate(params_, true, deviance)) return fail(FitStatus::NotConverged);
+    trial_ = params_;
+    if (!Evaluate(trial_)) return fail(FitStatus::NotConverged);
+    Accept();
     double damping = 1e-3;
     bool converged = false;
     int iteration = 0;
@@ -207,6 +210,8 @@ void PeakFitter::Fit(std::span<const std::int32_t> counts, FitRegion region, std
             converged = true;
             break;
         }
+        // Each trial is evaluated with its derivatives: most are accepted, and then they are
+        // the next step's.
         bool accepted = false;
         while (!accepted) {
             damped_ = fisher_;
@@ -214,16 +219,14 @@ void PeakFitter::Fit(std::span<const std::int32_t> counts, FitRegion region, std
             solver_.compute(damped_);
             step_ = solver_.solve(-gradient_);
             trial_ = params_ + step_;
-            double trialDeviance = 0.0;
-            if (Evaluate(trial_, false, trialDeviance) && trialDeviance <= deviance) {
+            if (Evaluate(trial_) && trialDeviance_ <= deviance_) {
                 accepted = true;
-                params_ = trial_;
+                Accept();
                 damping = std::max(damping / 10.0, 1e-9);
             } else if ((damping *= 10.0) > kMaxDamping) {
                 return fail(FitStatus::NotConverged);
             }
         }
-        if (!Evaluate(params_, true, deviance)) return fail(FitStatus::NotConverged);
     }
     result.Iterations = iteration;
     if (!converged) return fail(FitStatus::NotConverged);
@@ -244,13 +247,8 @@ void PeakFitter::Fit(std::span<const std::int32_t> counts, FitRegion region, std
         if (centroid < region.First || centroid > region.Last) return fail(FitStatus::CentroidOutside);
         result.Peaks[k] = {centroid, std::sqrt(vc), kFwhmPerSigma * sigma, kFwhmPerSigma * std::sqrt(vs), area, std::sqrt(va)};
     }
-    double chiSquare = 0.0;
-    for (std::int32_t c = region.First; c <= region.Last; ++c) {
-        const double mu = ModelCounts(result.Model, c), d = counts[c] - mu;
-        chiSquare += d * d / mu;
-    }
     result.DegreesOfFreedom = channels - layout_.Parameters;
-    result.ChiSquarePerDof = chiSquare / result.DegreesOfFreedom;
+    result.ChiSquarePerDof = chiSquare_ / result.DegreesOfFreedom;
     result.Status = FitStatus::Converged;
 }
 

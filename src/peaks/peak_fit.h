@@ -114,16 +114,20 @@ private:
     };
 
     void ToModel(const Vector& p, PeakModel& model) const;
-    // The deviance at p, and with derivatives the gradient of half of it and the Fisher matrix.
-    // False when the model is not positive in every channel or a width is out of bounds.
-    bool Evaluate(const Vector& p, bool derivatives, double& deviance);
+    // The deviance and Pearson's chi-square at p, the gradient of half the deviance and the
+    // Fisher matrix, into the trial slots. False when the model is not positive in every channel
+    // or a width is out of bounds.
+    bool Evaluate(const Vector& p);
+    // Makes the trial slots the current point.
+    void Accept();
 
     std::span<const std::int32_t> counts_;
     FitRegion region_;
     double origin_ = 0.0;
     Layout layout_;
-    Vector params_, trial_, gradient_, step_;
-    Matrix fisher_, damped_, covariance_;
+    Vector params_, trial_, gradient_, trialGradient_, step_;
+    Matrix fisher_, trialFisher_, damped_, covariance_;
+    double deviance_ = 0.0, trialDeviance_ = 0.0, chiSquare_ = 0.0, trialChiSquare_ = 0.0;
     Eigen::LDLT<Matrix> solver_{kMaxFitParameters};
 };
 
