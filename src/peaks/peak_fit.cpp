@@ -10,9 +10,9 @@ namespace {
 constexpr double kFwhmPerSigma = 2.3548200450309493;  // 2 sqrt(2 ln 2)
 constexpr double kRegionFwhms = 3.0;
 constexpr double kMinSigma = 0.1;
-// The smallest expected count a channel may have: a model reaching zero where counts were seen
-// has no likelihood.
-constexpr double kMinExpected = 1e-9;
+// Channels expecting less than this weigh in the Fisher matrix as if they expected this much:
+// they carry next to no information, and 1 / mu must stay finite where the background is zero.
+constexpr double kMinWeighted = 1e-6;
 // Converged when the next Gauss-Newton step would move the parameters by less than 1e-3 of
 // their standard uncertainties (its squared length in the covariance's metric).
 constexpr double kConvergedStep = 1e-6;
@@ -55,9 +55,9 @@ void PeakFitter::ToModel(const Vector& p, PeakModel& model) const {
     model.PeakCount = layout_.Peaks;
     for (int k = 0; k < layout_.Peaks; ++k) model.Peaks[k] = {p[layout_.Area(k)], p[layout_.Centroid(k)], p[layout_.Sigma(k)]};
     model.Shape = layout_.Step ? BackgroundShape::Step : BackgroundShape::Linear;
-    model.Origin = origin_;
-    model.Offset = p[layout_.Offset()];
-    model.Slope = p[layout_.Slope()];
+    model.Origin = region_.First;
+    model.Offset = p[layout_.LeftLevel()];
+    model.Slope = (p[layout_.RightLevel()] - p[layout_.LeftLevel()]) / width_;
     model.StepRatio = layout_.Step ? p[layout_.StepRatio()] : 0.0;
 }
 
@@ -78,11 +78,11 @@ bool PeakFitter::Evaluate(const Vector& p) {
     std::array<double, kMaxFitParameters> row{};
     double deviance = 0.0, chiSquare = 0.0;
     for (std::int32_t c = region_.First; c <= region_.Last; ++c) {
-        const double u = c - origin_;
-        double mu = p[L.Offset()] + p[L.Slope()] * u;
+        const double u = (c - region_.First) / width_;
+        double mu = p[L.LeftLevel()] * (1.0 - u) + p[L.RightLevel()] * u;
         std::fill_n(row.begin(), L.Parameters, 0.0);
-        row[L.Offset()] = 1.0;
-        row[L.Slope()] = u;
+        row[L.LeftLevel()] = 1.0 - u;
+        row[L.RightLevel()] = u;
         for (int k = 0; k < L.Peaks; ++k) {
             const double area = p[L.Area(k)], centroid = p[L.Centroid(k)], s = p[L.Sigma(k)];
             const double perSigma = area / s;
@@ -106,11 +106,12 @@ bool PeakFitter::Evaluate(const Vector& p) {
             lowTail[k] = highTail;
             lowDensity[k] = highDensity;
         }
-        if (!(mu >= kMinExpected)) return false;
+        // Counts need an expectation above zero; an empty channel may have none at all.
         const double n = counts_[c];
+        if (n > 0.0 ? !(mu > 0.0) : !(mu >= 0.0)) return false;
         deviance += n > 0.0 ? 2.0 * (mu - n + n * std::log(n / mu)) : 2.0 * mu;
-        chiSquare += (n - mu) * (n - mu) / mu;
-        const double residual = 1.0 - n / mu, weight = 1.0 / mu;
+        if (mu > 0.0) chiSquare += (n - mu) * (n - mu) / mu;
+        const double residual = n > 0.0 ? 1.0 - n / mu : 1.0, weight = 1.0 / std::max(mu, kMinWeighted);
         for (int a = 0; a < L.Parameters; ++a) {
             trialGradient_[a] += residual * row[a];
             const double wa = weight * row[a];
@@ -131,6 +132,23 @@ void PeakFitter::Accept() {
     chiSquare_ = trialChiSquare_;
 }
 
+bool PeakFitter::SolveStep(double damping) {
+    damped_ = fisher_;
+    damped_.diagonal() *= 1.0 + damping;
+    step_ = -gradient_;
+    for (int j : {layout_.LeftLevel(), layout_.RightLevel()}) {
+        if (params_[j] > 0.0 || gradient_[j] <= 0.0) continue;
+        damped_.row(j).setZero();
+        damped_.col(j).setZero();
+        damped_(j, j) = 1.0;
+        step_[j] = 0.0;
+    }
+    solver_.compute(damped_);
+    if (solver_.info() != Eigen::Success || !solver_.isPositive()) return false;
+    solver_.solveInPlace(step_);
+    return true;
+}
+
 void PeakFitter::Fit(std::span<const std::int32_t> counts, FitRegion region, std::span<const PeakGuess> guesses,
                      const FitSettings& settings, PeakFitResult& result) {
     result = PeakFitResult{};
@@ -145,13 +163,13 @@ void PeakFitter::Fit(std::span<const std::int32_t> counts, FitRegion region, std
     }
     counts_ = counts;
     region_ = region;
-    origin_ = 0.5 * (region.First + region.Last);
     layout_.Peaks = static_cast<int>(guesses.size());
     layout_.SharedWidth = settings.ShareWidth;
     layout_.Step = settings.Background == BackgroundShape::Step;
-    layout_.Parameters = layout_.Offset() + (layout_.Step ? 3 : 2);
+    layout_.Parameters = layout_.LeftLevel() + (layout_.Step ? 3 : 2);
     const std::int32_t channels = region.Last - region.First + 1;
     if (channels <= layout_.Parameters) return fail(FitStatus::RegionTooSmall);
+    width_ = channels - 1;
     double total = 0.0;
     for (std::int32_t c = region.First; c <= region.Last; ++c) {
         if (counts[c] < 0) return fail(FitStatus::NegativeCounts);
@@ -172,9 +190,9 @@ void PeakFitter::Fit(std::span<const std::int32_t> counts, FitRegion region, std
     left = std::max(left / ends, 0.1);
     right = std::max(right / ends, 0.1);
     params_.setZero(layout_.Parameters);
-    params_[layout_.Slope()] = (right - left) / (channels - 1);
-    params_[layout_.Offset()] = 0.5 * (left + right);
-    const auto line = [&](double c) { return params_[layout_.Offset()] + params_[layout_.Slope()] * (c - origin_); };
+    params_[layout_.LeftLevel()] = left;
+    params_[layout_.RightLevel()] = right;
+    const auto line = [&](double c) { return left + (right - left) * (c - region.First) / width_; };
     double net = 0.0;
     for (std::int32_t c = region.First; c <= region.Last; ++c) net += counts[c] - line(c);
     double guessed = 0.0;
@@ -203,9 +221,7 @@ void PeakFitter::Fit(std::span<const std::int32_t> counts, FitRegion region, std
     bool converged = false;
     int iteration = 0;
     for (; iteration < settings.MaxIterations && !converged; ++iteration) {
-        solver_.compute(fisher_);
-        if (solver_.info() != Eigen::Success || !solver_.isPositive()) return fail(FitStatus::Singular);
-        step_ = solver_.solve(-gradient_);
+        if (!SolveStep(0.0)) return fail(FitStatus::Singular);
         if (-gradient_.dot(step_) < kConvergedStep) {
             converged = true;
             break;
@@ -214,11 +230,10 @@ void PeakFitter::Fit(std::span<const std::int32_t> counts, FitRegion region, std
         // the next step's.
         bool accepted = false;
         while (!accepted) {
-            damped_ = fisher_;
-            damped_.diagonal() *= 1.0 + damping;
-            solver_.compute(damped_);
-            step_ = solver_.solve(-gradient_);
+            if (!SolveStep(damping)) return fail(FitStatus::Singular);
             trial_ = params_ + step_;
+            trial_[layout_.LeftLevel()] = std::max(trial_[layout_.LeftLevel()], 0.0);
+            trial_[layout_.RightLevel()] = std::max(trial_[layout_.RightLevel()], 0.0);
             if (Evaluate(trial_) && trialDeviance_ <= deviance_) {
                 accepted = true;
                 Accept();
@@ -231,7 +246,8 @@ void PeakFitter::Fit(std::span<const std::int32_t> counts, FitRegion region, std
     result.Iterations = iteration;
     if (!converged) return fail(FitStatus::NotConverged);
 
-    // The covariance is the inverse of the Fisher matrix at the optimum.
+    // The covariance is the inverse of the Fisher matrix at the optimum, still factorised from
+    // the last step (a background level held at zero is no free parameter there).
     covariance_.setIdentity(layout_.Parameters, layout_.Parameters);
     solver_.solveInPlace(covariance_);
     ToModel(params_, result.Model);

@@ -6,8 +6,9 @@
 // The minimiser is a small Levenberg-Marquardt of our own on the Poisson deviance, with the
 // Fisher information (sum of J J^T / mu) as its curvature matrix. Eigen's LevenbergMarquardt
 // module minimises a sum of squares: a Poisson likelihood fits it only through signed square
-// roots of the deviance terms, whose Jacobian breaks down at empty channels, and it resizes
-// dynamic vectors on every call. Here the gradient and the Fisher matrix are summed channel by
+// roots of the deviance terms, whose Jacobian breaks down at empty channels; it knows no
+// bounds, and a background on an empty stretch (X-ray lines) has its optimum at zero; and it
+// resizes dynamic vectors on every call. Here the gradient and the Fisher matrix are summed channel by
 // channel into fixed-capacity Eigen matrices, and the inverse of that same matrix at the optimum
 // is the covariance the uncertainties come from.
 #include <array>
@@ -108,9 +109,11 @@ private:
         int Area(int k) const { return (SharedWidth ? 2 : 3) * k; }
         int Centroid(int k) const { return Area(k) + 1; }
         int Sigma(int k) const { return SharedWidth ? 2 * Peaks : Area(k) + 2; }
-        int Offset() const { return SharedWidth ? 2 * Peaks + 1 : 3 * Peaks; }
-        int Slope() const { return Offset() + 1; }
-        int StepRatio() const { return Offset() + 2; }
+        // The background line by its levels at the region's first and last channel: both are
+        // kept at or above zero, so the line never goes negative.
+        int LeftLevel() const { return SharedWidth ? 2 * Peaks + 1 : 3 * Peaks; }
+        int RightLevel() const { return LeftLevel() + 1; }
+        int StepRatio() const { return LeftLevel() + 2; }
     };
 
     void ToModel(const Vector& p, PeakModel& model) const;
@@ -120,10 +123,14 @@ private:
     bool Evaluate(const Vector& p);
     // Makes the trial slots the current point.
     void Accept();
+    // The step for (Fisher + damping x its diagonal) step = -gradient, with a background level
+    // that sits at zero and is pushed below it held there. False when the matrix is not
+    // positive definite.
+    bool SolveStep(double damping);
 
     std::span<const std::int32_t> counts_;
     FitRegion region_;
-    double origin_ = 0.0;
+    double width_ = 1.0;  // channels from the first to the last of the region
     Layout layout_;
     Vector params_, trial_, gradient_, trialGradient_, step_;
     Matrix fisher_, trialFisher_, damped_, covariance_;

@@ -114,6 +114,7 @@ TEST(PeakFitAcceptance, IsolatedPeaksFrom1000ToAMillionCounts) {
         {"isolated 1e5 counts", {{500.37, 8.0, 1e5}}, kSloped},
         {"isolated 1e6 counts", {{500.37, 8.0, 1e6}}, kSloped},
         {"isolated 1e4, 3 channels", {{300.81, 3.0, 1e4}}, kSloped},
+        {"isolated 1e3, no background", {{500.37, 8.0, 1e3}}, {}},
     };
     std::uint64_t seed = 1;
     for (const FitCase& c : cases) ExpectUnbiasedWithHonestUncertainties(c, RunFits(c, seed++));

@@ -62,6 +62,21 @@ TEST(PeakFit, StepBackgroundIsFittedWhenAsked) {
     EXPECT_GT(linear.ChiSquarePerDof, 20.0 * r.ChiSquarePerDof);
 }
 
+TEST(PeakFit, PeakOnAnEmptyBackground) {
+    // X-ray lines often sit on nothing: the background's best value is zero, at its bound.
+    const SyntheticPeak peak{120.4, 5.0, 2000.0};
+    std::mt19937_64 rng(3);
+    std::vector<std::int32_t> counts;
+    testing::DrawPoisson(ExpectedCounts(256, {}, {&peak, 1}), rng, counts);
+    const auto r = FitAll(counts, {{121.0, 6.0}});
+    ASSERT_TRUE(r.Converged()) << r.Reason();
+    EXPECT_EQ(r.Model.Offset, 0.0);
+    EXPECT_EQ(r.Model.Slope, 0.0);
+    EXPECT_NEAR(r.Peaks[0].Centroid, 120.4, 3.0 * r.Peaks[0].CentroidUncertainty);
+    EXPECT_NEAR(r.Peaks[0].Area, 2000.0, 3.0 * r.Peaks[0].AreaUncertainty);
+    EXPECT_NEAR(r.Peaks[0].AreaUncertainty, std::sqrt(2000.0), 5.0);
+}
+
 TEST(PeakFit, DoubletOneFwhmApartIsSeparated) {
     const SyntheticPeak peaks[] = {{400.0, 6.0, 5e4}, {406.0, 6.0, 5e4}};
     const auto counts = Rounded(ExpectedCounts(800, {100.0, 0.0}, peaks));
