@@ -7,10 +7,12 @@
 // Fisher information (sum of J J^T / mu) as its curvature matrix. Eigen's LevenbergMarquardt
 // module minimises a sum of squares: a Poisson likelihood fits it only through signed square
 // roots of the deviance terms, whose Jacobian breaks down at empty channels; it knows no
-// bounds, and a background on an empty stretch (X-ray lines) has its optimum at zero; and it
-// resizes dynamic vectors on every call. Here the gradient and the Fisher matrix are summed channel by
-// channel into fixed-capacity Eigen matrices, and the inverse of that same matrix at the optimum
-// is the covariance the uncertainties come from.
+// bounds, and a background on an empty stretch (X-ray lines) has its optimum at zero; and its
+// Jacobian and work vectors are dynamic, sized per region, so regions of new sizes allocate.
+// Here the gradient and the Fisher matrix are summed channel by channel into fixed-capacity
+// Eigen matrices, and the inverse of that same matrix at the optimum is the covariance the
+// uncertainties come from. A background level that reaches zero is held there (an active
+// bound) while the other parameters move.
 #include <array>
 #include <cstdint>
 #include <span>

@@ -24,11 +24,11 @@ using testing::SyntheticPeak;
 
 constexpr int kTrials = 1000;
 
-void SkipWhenInstrumented() {
 #ifdef ZTMCA_SANITIZE
-    GTEST_SKIP() << "statistical acceptance runs outside the sanitizer build";
+constexpr bool kInstrumented = true;
+#else
+constexpr bool kInstrumented = false;
 #endif
-}
 
 struct Spread {
     double Mean = 0.0;
@@ -107,7 +107,7 @@ void ExpectUnbiasedWithHonestUncertainties(const FitCase& c, const std::vector<P
 constexpr SyntheticBackground kSloped{40.0, 0.02};
 
 TEST(PeakFitAcceptance, IsolatedPeaksFrom1000ToAMillionCounts) {
-    SkipWhenInstrumented();
+    if (kInstrumented) GTEST_SKIP() << "statistical acceptance runs outside the sanitizer build";
     const FitCase cases[] = {
         {"isolated 1e3 counts", {{500.37, 8.0, 1e3}}, kSloped},
         {"isolated 1e4 counts", {{500.37, 8.0, 1e4}}, kSloped},
@@ -121,13 +121,13 @@ TEST(PeakFitAcceptance, IsolatedPeaksFrom1000ToAMillionCounts) {
 }
 
 TEST(PeakFitAcceptance, DoubletTwoFwhmApart) {
-    SkipWhenInstrumented();
+    if (kInstrumented) GTEST_SKIP() << "statistical acceptance runs outside the sanitizer build";
     const FitCase c{"doublet 2 FWHM", {{500.37, 8.0, 1e4}, {516.37, 8.0, 1e4}}, kSloped};
     ExpectUnbiasedWithHonestUncertainties(c, RunFits(c, 11));
 }
 
 TEST(PeakFitAcceptance, DoubletOneFwhmApartIsSeparated) {
-    SkipWhenInstrumented();
+    if (kInstrumented) GTEST_SKIP() << "statistical acceptance runs outside the sanitizer build";
     const FitCase c{"doublet 1 FWHM", {{500.37, 8.0, 1e4}, {508.37, 8.0, 1e4}}, kSloped};
     const auto samples = RunFits(c, 12);
     for (std::size_t k = 0; k < 2; ++k) {
@@ -149,7 +149,7 @@ double AreaForSignificance(double significance, double background) {
 }
 
 TEST(PeakSearchAcceptance, FindsPeaksOfFiveSigmaAndMore) {
-    SkipWhenInstrumented();
+    if (kInstrumented) GTEST_SKIP() << "statistical acceptance runs outside the sanitizer build";
     std::mt19937_64 rng(21);
     std::uniform_real_distribution<double> significance(5.0, 8.0), offset(-0.5, 0.5);
     const double levels[] = {2.0, 20.0, 200.0, 2000.0};
@@ -183,7 +183,7 @@ TEST(PeakSearchAcceptance, FindsPeaksOfFiveSigmaAndMore) {
 }
 
 TEST(PeakSearchAcceptance, AtMostOneFalsePeakPerTenThousandChannelsOfFlatBackground) {
-    SkipWhenInstrumented();
+    if (kInstrumented) GTEST_SKIP() << "statistical acceptance runs outside the sanitizer build";
     std::mt19937_64 rng(22);
     const double levels[] = {0.2, 2.0, 20.0, 200.0, 2000.0};
     PeakSearch search;
