@@ -8,7 +8,6 @@ namespace ztmca {
 namespace {
 
 constexpr double kFwhmPerSigma = 2.3548200450309493;  // 2 sqrt(2 ln 2)
-constexpr double kRegionFwhms = 3.0;
 constexpr double kMinSigma = 0.1;
 // Channels expecting less than this weigh in the Fisher matrix as if they expected this much:
 // they carry next to no information, and 1 / mu must stay finite where the background is zero.
@@ -40,10 +39,10 @@ std::string_view FitStatusText(FitStatus status) {
 
 FitRegion FitRegionFor(std::span<const PeakGuess> peaks, std::int32_t channels) {
     if (peaks.empty() || channels <= 0) return {};
-    double low = peaks[0].Centroid - kRegionFwhms * peaks[0].Fwhm, high = peaks[0].Centroid + kRegionFwhms * peaks[0].Fwhm;
+    double low = peaks[0].Centroid - kFitRegionFwhms * peaks[0].Fwhm, high = peaks[0].Centroid + kFitRegionFwhms * peaks[0].Fwhm;
     for (const PeakGuess& g : peaks) {
-        low = std::min(low, g.Centroid - kRegionFwhms * g.Fwhm);
-        high = std::max(high, g.Centroid + kRegionFwhms * g.Fwhm);
+        low = std::min(low, g.Centroid - kFitRegionFwhms * g.Fwhm);
+        high = std::max(high, g.Centroid + kFitRegionFwhms * g.Fwhm);
     }
     if (!std::isfinite(low) || !std::isfinite(high)) return {};
     const double last = channels - 1;

@@ -36,6 +36,7 @@ struct PeakGuess {
 
 // From 3 FWHM below the lowest peak to 3 FWHM above the highest (7 standard deviations: the
 // peaks' tails and enough background on both sides), clamped to channels 0 .. channels - 1.
+constexpr double kFitRegionFwhms = 3.0;
 FitRegion FitRegionFor(std::span<const PeakGuess> peaks, std::int32_t channels);
 
 struct FitSettings {
