@@ -79,6 +79,7 @@ void AnalysisPart::EngCalibClick() {
     SetFieldText(Calibration.Unit, form_[ctl::ChKev].Text);
     Calibration.Gain = gain;
     Calibration.Offset = offset;
+    Calibration.Fitted = false;
     Calibration.Valid = 1;
     // The energy read-out follows the new calibration at once.
     plot_.RequestRedraw(false);
