@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "analysis/fwhm.h"
+#include "app/text_convert.h"
 
 namespace ztmca {
 namespace {
@@ -19,19 +20,8 @@ std::string UnitOf(const EnergyCalibration& calibration) {
     return unit.empty() ? "energy" : unit;
 }
 
-std::string Quoted(const std::string& cell, char separator) {
-    if (separator != ',' || cell.find_first_of(",\"\n\r") == std::string::npos) return cell;
-    std::string quoted = "\"";
-    for (const char c : cell) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 // A cell never holds the separator or a line break of the tab-separated text.
-std::string Cleaned(std::string cell, char separator) {
-    if (separator == ',') return cell;
+std::string Cleaned(std::string cell) {
     std::replace_if(cell.begin(), cell.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
     return cell;
 }
@@ -115,7 +105,7 @@ std::string RoiTableText(std::span<const RoiRow> rows, const EnergyCalibration& 
     const auto line = [&](const std::vector<std::string>& cells) {
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i > 0) text += separator;
-            text += Quoted(Cleaned(cells[i], separator), separator);
+            text += separator == ',' ? CsvField(cells[i]) : Cleaned(cells[i]);
         }
         text += '\n';
     };

@@ -26,12 +26,7 @@ constexpr char kUsage[] =
     "formats by extension: dat (this program's spectrum file), n42, spe, chn, msa, csv\n"
     "--unit: the energy unit of a .dat file's calibration (default keV)\n";
 
-struct Loaded {
-    SpectrumSnapshot Spectrum;
-    std::string FormatId;
-    std::int32_t ChannelsInFile = 0;
-    std::string Notice;
-};
+using Loaded = LoadedSpectrum;
 
 bool IsDat(std::string_view extension) { return EqualsIgnoringCase(extension, "dat"); }
 
@@ -127,6 +122,11 @@ int Usage(std::ostream& err, std::string_view why) {
 }
 
 }  // namespace
+
+bool LoadSpectrum(const std::filesystem::path& path, std::string_view unit, LoadedSpectrum& loaded,
+                  std::string& error) {
+    return Load(path, unit, loaded, error);
+}
 
 SpectrumSnapshot SnapshotOfSpectrumFile(const SpectrumHeader& header, std::span<const std::int32_t> counts,
                                         std::string_view unit) {
