@@ -4,9 +4,6 @@
 #include "app/text_convert.h"
 
 namespace ztmca {
-namespace {
-
-}  // namespace
 
 std::string FormatResultsCsv(const StdReferenceTable& table, std::string_view spectrumName, std::int32_t liveTimeTenths) {
     std::string out = "Element,Standard file,K-ratio %,3-sigma %,CF,wt %,Spectrum,Live time s\r\n";
