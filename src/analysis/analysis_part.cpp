@@ -107,6 +107,12 @@ void AnalysisPart::FWHMClick() {
         return;
     }
     form_.SetText(ctl::Edit1, Format("Peak %8.2f Ch.", static_cast<double>(fwhm.Centroid)));
+    if (display_.EnergyAxisOn == 1 && Calibration.Valid != 0) {
+        // In energy mode the width is the difference of the edges' energies, in the calibration's unit.
+        const double width = EnergyAt(Calibration, fwhm.RightCrossing) - EnergyAt(Calibration, fwhm.LeftCrossing);
+        form_.SetText(ctl::FwhmVal, Format("%8.2f %s", width, FieldText(Calibration.Unit).c_str()));
+        return;
+    }
     form_.SetText(ctl::FwhmVal, Format("%8.2f ch", static_cast<double>(fwhm.Width)));
 }
 

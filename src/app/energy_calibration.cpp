@@ -59,6 +59,15 @@ double EnergyAt(const EnergyCalibration& calibration, double channel) {
     return m.C0 + channel * (m.C1 + channel * m.C2);
 }
 
+double ChannelOfEnergy(const EnergyCalibration& calibration, double energy) {
+    const Coefficients m = CalibrationCoefficients(calibration);
+    const double d = energy - m.C0;
+    if (m.C2 == 0.0) return d / m.C1;
+    // The root on the rising branch, in the form that keeps its precision when c2 is small.
+    const double root = std::sqrt(std::max(m.C1 * m.C1 + 4.0 * m.C2 * d, 0.0));
+    return 2.0 * d / (m.C1 + root);
+}
+
 void BestStraightLine(const Coefficients& model, std::int32_t channels, float& gain, float& offset) {
     if (model.C2 == 0.0 || channels < 2) {
         gain = static_cast<float>(model.C1);

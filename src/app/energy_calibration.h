@@ -71,6 +71,9 @@ bool CalibrationInRange(float gain, float offset);
 // an infinite or NaN energy (a damaged or foreign file), leaves the calibration as it was.
 void TakeHeaderCalibration(EnergyCalibration& calibration, const SpectrumHeader& header);
 
+// The (fractional) channel of an energy, on the rising branch of the calibration.
+double ChannelOfEnergy(const EnergyCalibration& calibration, double energy);
+
 // Least-squares straight line through c0 + c1 x + c2 x^2 over channels 0 .. channels - 1, as
 // float32 gain and offset (exactly c1 and c0 when c2 is 0).
 void BestStraightLine(const Coefficients& model, std::int32_t channels, float& gain, float& offset);

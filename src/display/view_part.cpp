@@ -6,6 +6,7 @@
 
 #include "app/main_controls.h"
 #include "display/axis_drawing.h"
+#include "display/energy_axis.h"
 
 namespace ztmca {
 
@@ -108,7 +109,11 @@ void ViewPart::DrawLinearAxis(bool full) {
 }
 
 void ViewPart::DrawChannelAxis() {
-    DrawChannelTicks(Bitmaps.ChannelStrip, Bitmaps.ChannelStripBlank, Display.DispStartCh, Display.DispEndCh);
+    const bool energy = Display.EnergyAxisOn == 1 && calibration_ != nullptr && calibration_->Valid != 0 &&
+                        DrawEnergyTicks(Bitmaps.ChannelStrip, Bitmaps.ChannelStripBlank, Display.DispStartCh,
+                                        Display.DispEndCh, *calibration_, form_.Host());
+    if (!energy)
+        DrawChannelTicks(Bitmaps.ChannelStrip, Bitmaps.ChannelStripBlank, Display.DispStartCh, Display.DispEndCh);
     Bitmaps.PaintBox.Draw(Bitmaps.ChannelStrip, Display.PlotX0, Display.AxisStripY);
 }
 

@@ -91,7 +91,7 @@ bool EncodeChn(const SpectrumSnapshot& spectrum, std::vector<std::uint8_t>& out,
     WriteI16(trailer, 0, f.Calibrated ? kQuadraticTag : kLinearTag);
     WriteF32(trailer, 4, static_cast<float>(f.OffsetKeV));
     WriteF32(trailer, 8, static_cast<float>(f.GainKeV));
-    WriteF32(trailer, 12, 0.0f);
+    WriteF32(trailer, 12, static_cast<float>(f.QuadraticKeV));
     PutDescription(trailer, kDetectorAt, f.Instrument);
     PutDescription(trailer, kSampleAt, f.Comment);
     return true;

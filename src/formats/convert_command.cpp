@@ -141,6 +141,15 @@ SpectrumSnapshot SnapshotOfSpectrumFile(const SpectrumHeader& header, std::span<
         s.Offset = header.CalibrationOffset;
     }
     s.Unit = std::string(unit);
+    Coefficients model;
+    std::string modelUnit;
+    if (s.Calibrated && ReadExtendedCalibration(header, model, modelUnit)) {
+        s.Fitted = true;
+        s.C0 = model.C0;
+        s.C1 = model.C1;
+        s.C2 = model.C2;
+        s.Unit = modelUnit;
+    }
     for (std::size_t k = 0; k < s.Rois.size(); ++k) {
         SnapshotRoi& roi = s.Rois[k];
         roi.Lch = header.RoiLch[k];

@@ -24,6 +24,7 @@ struct ExportFacts {
     bool Calibrated = false;
     double OffsetKeV = 0.0;  // energy = OffsetKeV + GainKeV x channel
     double GainKeV = 0.0;
+    double QuadraticKeV = 0.0;  // + QuadraticKeV x channel^2 for a quadratic calibration
     bool UnitWasEv = false;  // the operator's unit, for formats that may keep it
     std::string Name;
     std::string Comment;

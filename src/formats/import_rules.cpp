@@ -132,7 +132,26 @@ bool TakeForeignSpectrum(const ForeignSpectrum& in, DecodedSpectrum& out, std::s
             h.CalibrationMarker = 0.0f;
             h.CalibrationGain = g;
             h.CalibrationOffset = o;
-            if (replaced) AddNotice(notice, "quadratic energy term replaced by the least-squares line");
+            if (c2 != 0.0) {
+                // The square term goes into the header's extended record; its own fields keep the line.
+                EnergyCalibration model;
+                model.Valid = 1;
+                model.Fitted = true;
+                model.C0 = in.Coefficients[0] * keV;
+                model.C1 = in.Coefficients[1] * keV;
+                model.C2 = c2 * keV;
+                model.Gain = g;
+                model.Offset = o;
+                SetFieldText(model.Unit, "keV");
+                StoreExtendedCalibration(h, model);
+                s.Fitted = true;
+                s.C0 = model.C0;
+                s.C1 = model.C1;
+                s.C2 = model.C2;
+            }
+            if (replaced)
+                AddNotice(notice, "quadratic energy term replaced by the least-squares line in the header's own "
+                                  "fields, kept whole in its extended calibration record");
         } else {
             AddNotice(notice, "energy calibration out of range, not taken");
         }

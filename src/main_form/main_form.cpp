@@ -54,6 +54,7 @@ void MainForm::Fire(std::string_view name, Event event, const EventArgs& args) {
     const LinkRun run(Link);
     const ComfortRun comforts(Comforts, name, event);
     Form::Fire(name, event, args);
+    FollowAnalysis();
 }
 
 void MainForm::Exit1Click() { Host().CloseMainWindow(); }
@@ -151,6 +152,7 @@ void MainForm::BindHandlers() {
     On(ctl::PlotLpt, Event::Click, [this] { Print.PlotLptClick(); });
     On(ctl::PrintSpec, Event::Click, [this] { Print.PrintSpecClick(); });
     On(ctl::SetupPrint, Event::Click, [this] { Print.SetupPrintClick(); });
+    BindAnalysisHandlers();
 }
 
 }  // namespace ztmca
