@@ -93,7 +93,9 @@ bool EncodeCsv(const SpectrumSnapshot& spectrum, std::vector<std::uint8_t>& out,
         text += ',';
         if (f.Calibrated) {
             // As the window computes it: product and sum in double precision, rounded to float32.
-            text += FormatFloat(static_cast<double>(i) * f.GainKeV + f.OffsetKeV);
+            const double x = static_cast<double>(i);
+            text += f.ModelKeV[2] == 0.0 ? FormatFloat(x * f.GainKeV + f.OffsetKeV)
+                                         : FormatFloat(f.ModelKeV[0] + x * (f.ModelKeV[1] + x * f.ModelKeV[2]));
             text += ',';
         }
         text += std::to_string(f.Counts[i]);

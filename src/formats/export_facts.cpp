@@ -46,11 +46,8 @@ ExportFacts FactsOf(const SpectrumSnapshot& spectrum) {
         facts.GainKeV = static_cast<double>(spectrum.Gain) * keV;
         facts.OffsetKeV = static_cast<double>(spectrum.Offset) * keV;
         facts.UnitWasEv = keV == 0.001;
-        if (spectrum.Fitted) {
-            facts.OffsetKeV = spectrum.C0 * keV;
-            facts.GainKeV = spectrum.C1 * keV;
-            facts.QuadraticKeV = spectrum.C2 * keV;
-        }
+        facts.ModelKeV = {facts.OffsetKeV, facts.GainKeV, 0.0};
+        if (spectrum.Fitted) facts.ModelKeV = {spectrum.C0 * keV, spectrum.C1 * keV, spectrum.C2 * keV};
     }
     facts.Name = spectrum.FileName;
     facts.Comment = spectrum.CommentBox;

@@ -136,8 +136,8 @@ bool EncodeN42(const SpectrumSnapshot& spectrum, std::vector<std::uint8_t>& out,
     if (!f.Calibrated) Element(xml, 4, "Remark", kChannelsRemark);
     // The schema asks for exactly three coefficients; without a calibration, the identity.
     Element(xml, 4, "CoefficientValues",
-            f.Calibrated ? FormatFloat(f.OffsetKeV) + " " + FormatFloat(f.GainKeV) + " " +
-                               (f.QuadraticKeV != 0.0 ? FormatFloat(f.QuadraticKeV) : "0")
+            f.Calibrated ? FormatFloat(f.ModelKeV[0]) + " " + FormatFloat(f.ModelKeV[1]) + " " +
+                               (f.ModelKeV[2] != 0.0 ? FormatFloat(f.ModelKeV[2]) : "0")
                          : "0 1 0");
     xml += "  </EnergyCalibration>\n";
     xml += "  <RadMeasurement id=\"RadMeasurement-1\">\n";

@@ -115,8 +115,8 @@ bool EncodeSpe(const SpectrumSnapshot& spectrum, std::vector<std::uint8_t>& out,
         Line(text, FormatFloat(f.OffsetKeV) + " " + FormatFloat(f.GainKeV));
         Line(text, "$MCA_CAL:");
         Line(text, "3");
-        Line(text, FormatFloat(f.OffsetKeV) + " " + FormatFloat(f.GainKeV) + " " +
-                       (f.QuadraticKeV != 0.0 ? FormatFloat(f.QuadraticKeV) : "0"));
+        Line(text, FormatFloat(f.ModelKeV[0]) + " " + FormatFloat(f.ModelKeV[1]) + " " +
+                       (f.ModelKeV[2] != 0.0 ? FormatFloat(f.ModelKeV[2]) : "0"));
     }
     Line(text, "$DATA:");
     Line(text, "0 " + std::to_string(f.Counts.size() - 1));

@@ -1,6 +1,8 @@
 // A quadratic calibration written into the formats that hold one and read back into the program.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/energy_calibration.h"
 #include "formats/exchange_fixture.h"
 
@@ -33,6 +35,12 @@ TEST(QuadraticCalibration, SurvivesTheFormatsWithThreeCoefficients) {
         // A reader of the header's plain fields gets the best straight line.
         EXPECT_NEAR(d.Spectrum.Header.CalibrationGain, gain, 1e-6 * gain) << c.Id;
     }
+    // The CSV lists each channel's energy under the whole calibration.
+    const std::vector<std::uint8_t> csv = Encoded(Format("csv"), in);
+    const std::string text(csv.begin(), csv.end());
+    const std::size_t row = text.find("\n4000,");
+    ASSERT_NE(row, std::string::npos);
+    EXPECT_NEAR(std::stod(text.substr(row + 6)), in.C0 + 4000 * (in.C1 + 4000 * in.C2), 1e-6);
 }
 
 }  // namespace
