@@ -26,7 +26,7 @@ std::vector<std::uint8_t> WideFile(std::string_view id) {
     facts.Calibrated = true;
     facts.OffsetKeV = -0.5;
     facts.GainKeV = 0.05;
-    facts.SquareKeV = 1e-8;
+    facts.ModelKeV = {-0.5, 0.05, 1e-8};
     std::vector<std::uint8_t> bytes;
     std::string error;
     EncodeExchange(*ExchangeFormatByExtension(id), facts, bytes, error);

@@ -79,6 +79,7 @@ void AnalysisPart::EngCalibClick() {
     SetFieldText(Calibration.Unit, form_[ctl::ChKev].Text);
     Calibration.Gain = gain;
     Calibration.Offset = offset;
+    Calibration.Fitted = false;
     Calibration.Valid = 1;
     // The energy read-out follows the new calibration at once.
     plot_.RequestRedraw(false);
@@ -106,6 +107,12 @@ void AnalysisPart::FWHMClick() {
         return;
     }
     form_.SetText(ctl::Edit1, Format("Peak %8.2f Ch.", static_cast<double>(fwhm.Centroid)));
+    if (display_.EnergyAxisOn == 1 && Calibration.Valid != 0) {
+        // In energy mode the width is the difference of the edges' energies, in the calibration's unit.
+        const double width = EnergyAt(Calibration, fwhm.RightCrossing) - EnergyAt(Calibration, fwhm.LeftCrossing);
+        form_.SetText(ctl::FwhmVal, Format("%8.2f %s", width, FieldText(Calibration.Unit).c_str()));
+        return;
+    }
     form_.SetText(ctl::FwhmVal, Format("%8.2f ch", static_cast<double>(fwhm.Width)));
 }
 

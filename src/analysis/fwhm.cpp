@@ -72,6 +72,8 @@ bool MeasureFwhm(std::span<const std::int32_t> counts, std::int32_t cursor, std:
     width = width + fractionRight;
     result.Centroid = centroid;
     result.Width = width;
+    result.LeftCrossing = static_cast<double>(left) - static_cast<double>(fractionLeft);
+    result.RightCrossing = static_cast<double>(right) + static_cast<double>(fractionRight);
     return true;
 }
 

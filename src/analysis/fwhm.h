@@ -8,6 +8,10 @@ namespace ztmca {
 struct FwhmResult {
     float Centroid = 0.0f;
     float Width = 0.0f;
+    // Where the interpolated edges cross the half maximum, in channels (Right - Left = Width up
+    // to rounding); an energy width is the difference of their energies.
+    double LeftCrossing = 0.0;
+    double RightCrossing = 0.0;
 };
 
 // Peak: highest channel within 5 of the cursor; centroid over 2 channels each side. The edges

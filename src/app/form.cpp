@@ -84,6 +84,9 @@ void Form::Click(std::string_view name) {
                 return;
             }
             break;
+        case ControlKind::MenuItem:
+            if (c.Checkable) c.Checked = !c.Checked;
+            break;
         default:
             break;
     }

@@ -33,6 +33,7 @@ enum class ControlKind {
     PaintBox,
     Image,
     Timer,
+    Grid,  // a table of text cells: Items are the column titles, Cells the rows, ItemIndex the row selected
 };
 
 enum class Event { Click, Change, MouseDown, MouseWheelDown, MouseWheelUp, Resize, Paint, Timer, Close, Exit };
@@ -62,6 +63,8 @@ struct Control {
     bool Default = false;             // buttons of a dialog: the Enter key presses it
     int SlideRight = 0;               // labels: how far the window may move it off a longer left neighbour
     std::string Hint;                 // a tooltip that says more than the design's; empty: the design's
+    bool Checkable = false;           // menu items: a click toggles Checked
+    std::vector<std::vector<std::string>> Cells;  // grids: the rows
 };
 
 struct EventArgs {

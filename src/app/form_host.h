@@ -63,6 +63,14 @@ public:
     virtual std::unique_ptr<PrintJob> BeginPrint(const PrintTarget& target, std::string& error) = 0;
     // An image of the main window as shown, as one document; false with the reason.
     virtual bool PrintWindowImage(const PrintTarget& target, std::string& error) = 0;
+
+    // ---- windows beside the main window ----
+    // Shows a form without blocking (again, if it was shown before) until a handler sets its
+    // Result or the operator closes it. A host without windows shows nothing.
+    virtual void ShowModeless(Form& /*form*/) {}
+    // The form's state changed outside its own events: show it again.
+    virtual void SyncModeless() {}
+    virtual void SetClipboardText(std::string_view /*text*/) {}
 };
 
 }  // namespace ztmca

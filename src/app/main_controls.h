@@ -33,6 +33,10 @@ inline constexpr ControlId AddStd{"AddStd"};
 inline constexpr ControlId LoadStd{"LoadStd"};
 inline constexpr ControlId EditStd{"EditStd"};
 inline constexpr ControlId MLSQfit{"MLSQfit"};
+inline constexpr ControlId Analysis1{"Analysis1"};
+inline constexpr ControlId Calibration1{"Calibration1"};
+inline constexpr ControlId EnergyAxis1{"EnergyAxis1"};
+inline constexpr ControlId RoiTable1{"RoiTable1"};
 inline constexpr ControlId Help1{"Help1"};
 inline constexpr ControlId About1{"About1"};
 inline constexpr ControlId GroupBox3{"GroupBox3"};
@@ -124,6 +128,7 @@ inline constexpr ControlId PlotLpt{"PlotLpt"};
 inline constexpr ControlId PrintSpec{"PrintSpec"};
 inline constexpr ControlId FWHM{"FWHM"};
 inline constexpr ControlId FwhmVal{"FwhmVal"};
+inline constexpr ControlId PrintRoiTable{"PrintRoiTable"};
 inline constexpr ControlId Label20{"Label20"};
 inline constexpr ControlId ColorBox1{"ColorBox1"};
 inline constexpr ControlId Label21{"Label21"};
@@ -139,16 +144,17 @@ inline constexpr ControlId Timer1{"Timer1"};
 
 inline constexpr ControlId kAll[] = {
     File1, Read1, Write1, Write2, Import1, Export1, Recover1, SetupPrint, N1, Exit1, Config1, Utility,
-    DefaultVal1, Option1, Connect1, Open1, Scan1, Quant, AddStd, LoadStd, EditStd, MLSQfit, Help1, About1,
-    GroupBox3, MemBank0, MemBank1, GroupBox5, MCA1Spec, Mem1Spec, Mem2Spec, Mem3Spec, GroupBox4, Label11,
-    Edit8, Label12, Edit9, Label13, Edit10, Label14, Edit11, Label15, Edit12, Label16, Edit13, Edit14,
-    SaveAcqInf, PaintBox1, Label1, Label3, Label5, Label8, Label9, Label6, Label7, Label10, Label2, AXFM,
-    SXFM, VOZE, ROISet, SxfmStart, SxfmStop, SxfmPause, SxfmClear, Button7, Edit4, McaOpen, Edit2, Button10,
-    McaStart, McaStop, McaClear, ROINoSelect, ROIOnCheck, ROIColor, Element, Label17, Label18, ROILowCh,
-    EditROILow, ROIHighCh, EditROIHigh, Panel1, LogDisp, AutoVfs, LinDot, VfcUp, VfcDn, VfsOfset, Expand,
-    Compres, SnapPeak, VfsOfsetUp, VfsOfsetDn, OverLapON, MISC, ECAL, PRTX, CONF, LengCh, LowCh, LoEng,
-    HengCh, HiCh, HiEng, Label19, ChKev, EngCalib, PlotLpt, PrintSpec, FWHM, FwhmVal, Label20, ColorBox1,
-    Label21, ColorBox2, Button2, LogOfset0, LogOfset10, LogOfset100, DevID1, Edit3, Edit1, Timer1,
+    DefaultVal1, Option1, Connect1, Open1, Scan1, Quant, AddStd, LoadStd, EditStd, MLSQfit, Analysis1,
+    Calibration1, EnergyAxis1, RoiTable1, Help1, About1, GroupBox3, MemBank0, MemBank1, GroupBox5, MCA1Spec,
+    Mem1Spec, Mem2Spec, Mem3Spec, GroupBox4, Label11, Edit8, Label12, Edit9, Label13, Edit10, Label14, Edit11,
+    Label15, Edit12, Label16, Edit13, Edit14, SaveAcqInf, PaintBox1, Label1, Label3, Label5, Label8, Label9,
+    Label6, Label7, Label10, Label2, AXFM, SXFM, VOZE, ROISet, SxfmStart, SxfmStop, SxfmPause, SxfmClear,
+    Button7, Edit4, McaOpen, Edit2, Button10, McaStart, McaStop, McaClear, ROINoSelect, ROIOnCheck, ROIColor,
+    Element, Label17, Label18, ROILowCh, EditROILow, ROIHighCh, EditROIHigh, Panel1, LogDisp, AutoVfs, LinDot,
+    VfcUp, VfcDn, VfsOfset, Expand, Compres, SnapPeak, VfsOfsetUp, VfsOfsetDn, OverLapON, MISC, ECAL, PRTX,
+    CONF, LengCh, LowCh, LoEng, HengCh, HiCh, HiEng, Label19, ChKev, EngCalib, PlotLpt, PrintSpec, FWHM,
+    FwhmVal, PrintRoiTable, Label20, ColorBox1, Label21, ColorBox2, Button2, LogOfset0, LogOfset10,
+    LogOfset100, DevID1, Edit3, Edit1, Timer1,
 };
 }  // namespace ctl
 

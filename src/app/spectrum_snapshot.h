@@ -41,6 +41,11 @@ struct SpectrumSnapshot {
     float Gain = 0.0f;
     float Offset = 0.0f;
     std::string Unit;  // free text; "Ch" at start-up
+    // A fitted calibration: energy = C0 + C1 x + C2 x^2 in Unit; Gain and Offset are its line.
+    bool Fitted = false;
+    double C0 = 0.0;
+    double C1 = 0.0;
+    double C2 = 0.0;
 
     std::array<SnapshotRoi, kSnapshotRois> Rois{};
     std::string FileName;    // the name on the plot (no folder)

@@ -23,6 +23,9 @@ public:
 double StrToFloat(std::string_view text);        // throws ConversionError
 std::int32_t StrToInt(std::string_view text);    // throws ConversionError
 
+// A CSV field: a text with a comma, quote or line break goes in quotes, its quotes doubled.
+std::string CsvField(std::string_view text);
+
 // printf-style formatting into a std::string, for texts outside the redraw.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

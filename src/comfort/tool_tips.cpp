@@ -39,6 +39,10 @@ constexpr Tip kTips[] = {
     {"TForm1", "MLSQfit", "MLSQ Fit: least-squares fit of the standards to the displayed spectrum"},
     {"TForm1", "Help1", "&Help: about the program"},
     {"TForm1", "About1", "&About: program name and version"},
+    {"TForm1", "Analysis1", "&Analysis: multi-point calibration, energy axis, ROI table"},
+    {"TForm1", "Calibration1", "Calibration from several peaks, linear or quadratic, with residuals"},
+    {"TForm1", "EnergyAxis1", "Label the channel axis in energy (with a calibration)"},
+    {"TForm1", "RoiTable1", "Net areas of the ROIs with their uncertainties"},
     // Memories and measurement information.
     {"TForm1", "GroupBox3", "View Bank: which bank of the instrument is shown"},
     {"TForm1", "MemBank0", "PHA(ROI): show the pulse-height spectrum bank"},
@@ -133,6 +137,7 @@ constexpr Tip kTips[] = {
     {"TForm1", "PrintSpec", "H.Copy: print an image of the window"},
     {"TForm1", "FWHM", "FWHM Calic.: full width at half maximum of the peak at the cursor"},
     {"TForm1", "FwhmVal", "FWHM of the peak at the cursor (ch and keV)"},
+    {"TForm1", "PrintRoiTable", "Print a second page with the calibration and the ROI table"},
     {"TForm1", "Label20", "Data Color: colour of the spectrum"},
     {"TForm1", "ColorBox1", "Data Color: colour of the spectrum"},
     {"TForm1", "Label21", "Back Color: colour of the plot's background"},
@@ -225,6 +230,23 @@ constexpr Tip kTips[] = {
     {"TMcaAbout", "Version", "The program's version"},
     {"TMcaAbout", "Comments", "The instruments the program works with"},
     {"TMcaAbout", "OKButton", "OK: close"},
+    // Calibration dialog.
+    {"TCalibrationDialog", "CalibPoints", "Calibration points: channel, energy and residuals of the fit"},
+    {"TCalibrationDialog", "CalibEnergyLabel", "Energy of the next point"},
+    {"TCalibrationDialog", "CalibEnergy", "Energy of the next point, typed or taken from the line list"},
+    {"TCalibrationDialog", "CalibLine", "Gamma and X-ray lines (keV)"},
+    {"TCalibrationDialog", "CalibAddCursor", "Add the snapped peak (else the cursor channel) with this energy"},
+    {"TCalibrationDialog", "CalibRemove", "Remove the selected point (else the last)"},
+    {"TCalibrationDialog", "CalibUnitLabel", "Unit of the energies"},
+    {"TCalibrationDialog", "CalibUnit", "Unit of the energies"},
+    {"TCalibrationDialog", "CalibModel", "Linear or quadratic calibration"},
+    {"TCalibrationDialog", "CalibResult", "Coefficients, RMS and largest residual of the fit"},
+    {"TCalibrationDialog", "CalibApply", "Apply: make the fit the calibration"},
+    {"TCalibrationDialog", "CalibCancel", "Cancel: close, the calibration unchanged"},
+    // ROI table window.
+    {"TRoiTableWindow", "RoiTableView", "One row per ROI that is on"},
+    {"TRoiTableWindow", "RoiTableExport", "Export the table as CSV"},
+    {"TRoiTableWindow", "RoiTableCopy", "Copy the table as tab-separated text"},
 };
 
 std::string_view Find(std::string_view formClass, std::string_view control) {

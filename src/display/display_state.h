@@ -40,6 +40,8 @@ struct DisplayState {
     std::int32_t PlotX0 = 18;
     std::int32_t PlotY0 = 0;
     std::int32_t AxisStripY = 300;
+    // The channel strip labelled in energy (with a calibration); off: channel ticks only.
+    std::int32_t EnergyAxisOn = 0;
 };
 
 

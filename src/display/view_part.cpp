@@ -6,6 +6,7 @@
 
 #include "app/main_controls.h"
 #include "display/axis_drawing.h"
+#include "display/energy_axis.h"
 
 namespace ztmca {
 
@@ -103,7 +104,12 @@ void ViewPart::DrawLinearAxis(bool full) {
 }
 
 void ViewPart::DrawChannelAxis() {
-    DrawChannelTicks(Bitmaps.ChannelStrip, Bitmaps.ChannelStripBlank, Display.DispStartCh, Display.DispEndCh);
+    const EnergyCalibration& calibration = session_.Calibration();
+    const bool energy = Display.EnergyAxisOn == 1 && calibration.Valid != 0 &&
+                        DrawEnergyTicks(Bitmaps.ChannelStrip, Bitmaps.ChannelStripBlank, Display.DispStartCh,
+                                        Display.DispEndCh, calibration, form_.Host());
+    if (!energy)
+        DrawChannelTicks(Bitmaps.ChannelStrip, Bitmaps.ChannelStripBlank, Display.DispStartCh, Display.DispEndCh);
     Bitmaps.PaintBox.Draw(Bitmaps.ChannelStrip, Display.PlotX0, Display.AxisStripY);
 }
 

@@ -21,6 +21,7 @@ void UpdateSavedFields(SpectrumHeader& header, std::int32_t memorySize, const En
         header.CalibrationMarker = 1.0f;
         header.CalibrationGain = 0.0f;
     }
+    StoreExtendedCalibration(header, calibration);
     for (std::size_t k = 0; k < kRoiCount; ++k) {
         header.RoiLch[k] = Low16(rois.Entries[k].RoiLch);
         header.RoiHch[k] = Low16(rois.Entries[k].RoiHch);

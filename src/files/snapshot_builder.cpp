@@ -28,6 +28,10 @@ void FillSnapshot(SpectrumSnapshot& out, const AppState& state, const EnergyCali
     out.Gain = calibration.Gain;
     out.Offset = calibration.Offset;
     out.Unit = FieldText(calibration.Unit);
+    out.Fitted = calibration.Fitted;
+    out.C0 = calibration.C0;
+    out.C1 = calibration.C1;
+    out.C2 = calibration.C2;
     for (std::size_t i = 0; i < out.Rois.size(); ++i) {
         const RoiEntry& roi = rois.Entries[i];
         SnapshotRoi& r = out.Rois[i];

@@ -92,9 +92,9 @@ bool EncodeChn(const ExportFacts& f, std::vector<std::uint8_t>& out, std::string
     const std::span<std::uint8_t> trailer = b.subspan(kChnHeaderBytes + 4 * n);
     // Without a calibration the coefficients stay zero, which readers take as none.
     WriteI16(trailer, 0, f.Calibrated ? kQuadraticTag : kLinearTag);
-    WriteF32(trailer, 4, static_cast<float>(f.OffsetKeV));
-    WriteF32(trailer, 8, static_cast<float>(f.GainKeV));
-    WriteF32(trailer, 12, static_cast<float>(f.SquareKeV));
+    WriteF32(trailer, 4, static_cast<float>(f.ModelKeV[0]));
+    WriteF32(trailer, 8, static_cast<float>(f.ModelKeV[1]));
+    WriteF32(trailer, 12, static_cast<float>(f.ModelKeV[2]));
     PutDescription(trailer, kDetectorAt, f.Instrument);
     PutDescription(trailer, kSampleAt, f.Comment);
     return true;

@@ -27,12 +27,7 @@ constexpr char kUsage[] =
     "formats by extension: dat (this program's spectrum file), n42, spe, chn, msa, csv\n"
     "--unit: the energy unit of a .dat file's calibration (default keV)\n";
 
-struct Loaded {
-    SpectrumSnapshot Spectrum;  // as a memory holds it: what a .dat file is written from
-    DecodedSpectrum Decoded;    // an exchange file as it holds it; empty for a .dat file
-    std::string FormatId;
-    std::int32_t ChannelsInFile = 0;
-};
+using Loaded = LoadedSpectrum;
 
 bool IsDat(std::string_view extension) { return EqualsIgnoringCase(extension, "dat"); }
 
@@ -68,6 +63,7 @@ bool Load(const std::filesystem::path& path, std::string_view unit, Loaded& load
     }
     loaded.Spectrum.FileName = name;
     loaded.Decoded.Spectrum.FileName = name;
+    loaded.Notice = loaded.Decoded.Notice;
     return true;
 }
 
@@ -86,12 +82,12 @@ bool Save(const Loaded& loaded, const std::filesystem::path& target, std::string
         ExportFacts facts = loaded.Decoded.File.Counts.empty() ? FactsOf(loaded.Spectrum) : FactsOf(loaded.Decoded);
         notice = loaded.Decoded.ReadNotice;
         // EMSA/MAS holds a straight line only.
-        if (format->Id == "msa" && facts.SquareKeV != 0.0) {
+        if (format->Id == "msa" && facts.ModelKeV[2] != 0.0) {
             double offset = 0.0, gain = 0.0;
-            const std::string dropped = StraightenedCalibration(facts.OffsetKeV, facts.GainKeV, facts.SquareKeV,
+            const std::string dropped = StraightenedCalibration(facts.ModelKeV[0], facts.ModelKeV[1], facts.ModelKeV[2],
                                                                 facts.Counts.size(), "keV", offset, gain);
             if (!dropped.empty()) AddNotice(notice, dropped);
-            facts.OffsetKeV = offset, facts.GainKeV = gain, facts.SquareKeV = 0.0;
+            facts.OffsetKeV = offset, facts.GainKeV = gain, facts.ModelKeV = {offset, gain, 0.0};
         }
         if (!EncodeExchange(*format, facts, bytes, error)) return false;
     } else {
@@ -151,6 +147,11 @@ int Usage(std::ostream& err, std::string_view why) {
 
 }  // namespace
 
+bool LoadSpectrum(const std::filesystem::path& path, std::string_view unit, LoadedSpectrum& loaded,
+                  std::string& error) {
+    return Load(path, unit, loaded, error);
+}
+
 SpectrumSnapshot SnapshotOfSpectrumFile(const SpectrumHeader& header, std::span<const std::int32_t> counts,
                                         std::string_view unit) {
     SpectrumSnapshot s;
@@ -164,6 +165,15 @@ SpectrumSnapshot SnapshotOfSpectrumFile(const SpectrumHeader& header, std::span<
         s.Offset = header.CalibrationOffset;
     }
     s.Unit = std::string(unit);
+    Coefficients model;
+    std::string modelUnit;
+    if (s.Calibrated && ReadExtendedCalibration(header, model, modelUnit)) {
+        s.Fitted = true;
+        s.C0 = model.C0;
+        s.C1 = model.C1;
+        s.C2 = model.C2;
+        s.Unit = modelUnit;
+    }
     for (std::size_t k = 0; k < s.Rois.size(); ++k) {
         SnapshotRoi& roi = s.Rois[k];
         roi.Lch = header.RoiLch[k];

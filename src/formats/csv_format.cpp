@@ -117,7 +117,8 @@ bool EncodeCsv(const ExportFacts& f, std::vector<std::uint8_t>& out, std::string
         if (f.Calibrated) {
             // As the window computes it: product and sum in double precision, rounded to float32.
             const double x = static_cast<double>(i);
-            text += FormatFloat(x * f.GainKeV + f.OffsetKeV + x * x * f.SquareKeV);
+            text += f.ModelKeV[2] == 0.0 ? FormatFloat(x * f.GainKeV + f.OffsetKeV)
+                                         : FormatFloat(f.ModelKeV[0] + x * (f.ModelKeV[1] + x * f.ModelKeV[2]));
             text += ',';
         }
         text += std::to_string(f.Counts[i]);

@@ -48,6 +48,8 @@ ExportFacts FactsOf(const SpectrumSnapshot& spectrum) {
         facts.GainKeV = static_cast<double>(spectrum.Gain) * keV;
         facts.OffsetKeV = static_cast<double>(spectrum.Offset) * keV;
         facts.UnitWasEv = keV == 0.001;
+        facts.ModelKeV = {facts.OffsetKeV, facts.GainKeV, 0.0};
+        if (spectrum.Fitted) facts.ModelKeV = {spectrum.C0 * keV, spectrum.C1 * keV, spectrum.C2 * keV};
     }
     facts.Name = spectrum.FileName;
     facts.Comment = spectrum.CommentBox;
@@ -70,7 +72,7 @@ ExportFacts FactsOf(const DecodedSpectrum& decoded) {
     facts.Calibrated = c.size() == 3;
     facts.OffsetKeV = facts.Calibrated ? c[0] : 0.0;
     facts.GainKeV = facts.Calibrated ? c[1] : 0.0;
-    facts.SquareKeV = facts.Calibrated ? c[2] : 0.0;
+    facts.ModelKeV = facts.Calibrated ? std::array<double, 3>{c[0], c[1], c[2]} : std::array<double, 3>{};
     facts.UnitWasEv = false;
     facts.Rois = decoded.File.Rois;
     return facts;

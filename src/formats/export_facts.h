@@ -1,6 +1,7 @@
 #pragma once
 // What an exchange writer takes from a spectrum snapshot, in the units the formats use: seconds,
 // and the calibration in keV on the 0-based channel index.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -23,9 +24,11 @@ struct ExportFacts {
     bool HasStart = false;
     int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
     bool Calibrated = false;
-    double OffsetKeV = 0.0;  // energy = OffsetKeV + GainKeV x channel + SquareKeV x channel^2
+    double OffsetKeV = 0.0;
     double GainKeV = 0.0;
-    double SquareKeV = 0.0;
+    // The whole calibration, energy = c0 + c1 x + c2 x^2 in keV, for the formats that hold three
+    // coefficients or list energies; OffsetKeV and GainKeV are its straight line.
+    std::array<double, 3> ModelKeV{};
     bool UnitWasEv = false;  // the operator's unit, for formats that may keep it
     std::string Name;
     std::string Comment;

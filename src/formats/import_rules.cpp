@@ -102,7 +102,26 @@ void TakeCalibration(const ForeignSpectrum& in, std::size_t factor, std::size_t 
     h.CalibrationMarker = 0.0f;
     h.CalibrationGain = g;
     h.CalibrationOffset = o;
-    if (!dropped.empty()) say(dropped, false);
+    if (d2 == 0.0) {
+        if (!dropped.empty()) say(dropped, false);
+        return;
+    }
+    // The square term goes into the header's extended record; its own fields keep the line.
+    EnergyCalibration model;
+    model.Valid = 1;
+    model.Fitted = true;
+    model.C0 = d0;
+    model.C1 = d1;
+    model.C2 = d2;
+    model.Gain = g;
+    model.Offset = o;
+    SetFieldText(model.Unit, unit);
+    StoreExtendedCalibration(h, model);
+    s.Fitted = true;
+    s.C0 = d0;
+    s.C1 = d1;
+    s.C2 = d2;
+    if (!dropped.empty()) say(dropped + "; kept whole in the header's extended calibration record", false);
 }
 
 }  // namespace

@@ -264,7 +264,8 @@ bool EncodeN42(const ExportFacts& f, std::vector<std::uint8_t>& out, std::string
     if (!f.Calibrated) Element(xml, 4, "Remark", kChannelsRemark);
     // The schema asks for exactly three coefficients; without a calibration, the identity.
     Element(xml, 4, "CoefficientValues",
-            f.Calibrated ? FormatFloat(f.OffsetKeV) + " " + FormatFloat(f.GainKeV) + " " + FormatFloat(f.SquareKeV)
+            f.Calibrated ? FormatFloat(f.ModelKeV[0]) + " " + FormatFloat(f.ModelKeV[1]) + " " +
+                               (f.ModelKeV[2] != 0.0 ? FormatFloat(f.ModelKeV[2]) : "0")
                          : "0 1 0");
     xml += "  </EnergyCalibration>\n";
     xml += "  <RadMeasurement id=\"RadMeasurement-1\">\n";

@@ -130,14 +130,15 @@ bool EncodeSpe(const ExportFacts& f, std::vector<std::uint8_t>& out, std::string
     }
     // Calibration before the data: some readers take header blocks only up to $DATA:.
     // $ENER_FIT holds a line only: with a square term it would disagree with $MCA_CAL, so it is left out.
-    if (f.Calibrated && f.SquareKeV == 0.0) {
+    if (f.Calibrated && f.ModelKeV[2] == 0.0) {
         Line(text, "$ENER_FIT:");
         Line(text, FormatFloat(f.OffsetKeV) + " " + FormatFloat(f.GainKeV));
     }
     if (f.Calibrated) {
         Line(text, "$MCA_CAL:");
         Line(text, "3");
-        Line(text, FormatFloat(f.OffsetKeV) + " " + FormatFloat(f.GainKeV) + " " + FormatFloat(f.SquareKeV));
+        Line(text, FormatFloat(f.ModelKeV[0]) + " " + FormatFloat(f.ModelKeV[1]) + " " +
+                       (f.ModelKeV[2] != 0.0 ? FormatFloat(f.ModelKeV[2]) : "0"));
     }
     Line(text, "$DATA:");
     Line(text, "0 " + std::to_string(f.Counts.size() - 1));

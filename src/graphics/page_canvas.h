@@ -51,6 +51,8 @@ class PrintJob {
 public:
     virtual ~PrintJob() = default;
     virtual PageCanvas& Canvas() = 0;
+    // Starts the next page of the document (the canvas draws on it); false when it cannot.
+    virtual bool NewPage() { return false; }
     // Finishes the document; false with the reason when it could not be completed.
     virtual bool End(std::string& error) = 0;
 };

@@ -54,6 +54,7 @@ void MainForm::Fire(std::string_view name, Event event, const EventArgs& args) {
     const LinkRun run(Link);
     const ComfortRun comforts(Comforts, event);
     Form::Fire(name, event, args);
+    FollowAnalysis();
 }
 
 void MainForm::Exit1Click() { Host().CloseMainWindow(); }
@@ -152,6 +153,7 @@ void MainForm::BindHandlers() {
     On(ctl::PlotLpt, Event::Click, [this] { Print.PlotLptClick(); });
     On(ctl::PrintSpec, Event::Click, [this] { Print.PrintSpecClick(); });
     On(ctl::SetupPrint, Event::Click, [this] { Print.SetupPrintClick(); });
+    BindAnalysisHandlers();
 }
 
 }  // namespace ztmca

@@ -10,7 +10,9 @@
 #include "files/files_part.h"
 #include "formats/exchange_part.h"
 #include "link/acquisition_part.h"
+#include "main_form/calibration_dialog.h"
 #include "main_form/operator_comforts.h"
+#include "main_form/roi_table_window.h"
 #include "print/print_part.h"
 #include "quant/quant_part.h"
 #include "roi/roi_part.h"
@@ -47,6 +49,10 @@ public:
     // The status bar and the recovery copies, around every event.
     OperatorComforts Comforts{*this};
 
+    // The windows of the "&Analysis" menu, open beside this one.
+    CalibrationDialog CalibDialog{Host(), CalibrationLinks()};
+    RoiTableWindow RoiWindow{Host(), RoiTableLinksOf()};
+
     // Views of the parts' records, so tests and the window read them by their design names.
     AppState& State;
     DeviceLink& Link;
@@ -60,10 +66,17 @@ public:
     void Exit1Click();
     // The print commands' view of the window: the displayed spectrum, and the scheme for paper.
     void FillReport(ReportInput& input);
+    // The report's second page: the calibration with its points and residuals, and the ROI table.
+    void FillRoiTablePage(ReportInput& input);
     void ShowPaperScheme(PaperScheme scheme);
     // An imported spectrum goes where a read spectrum file goes, named after its file.
     void TakeImportedSpectrum(const DecodedSpectrum& decoded, const std::string& fileName);
     void About1Click();
+    void Calibration1Click();
+    void EnergyAxis1Click();
+    void RoiTable1Click();
+    // A calibration set from the dialog, the energy axis and the ROI table follow it.
+    void ApplyCalibration(const EnergyCalibration& calibration);
 
 protected:
     // Every event's handler runs its exchanges with the instrument as one bounded run.
@@ -74,6 +87,14 @@ protected:
 private:
     void BuildDesign();
     void BindHandlers();
+    void BindAnalysisHandlers();
+    CalibrationDialogLinks CalibrationLinks();
+    RoiTableLinks RoiTableLinksOf();
+    // After every event: the energy axis redrawn when the calibration changed, the ROI table
+    // measured again while it is open.
+    void FollowAnalysis();
+    Coefficients axisCalibration_;
+    bool axisCalibrated_ = false;
 };
 
 }  // namespace ztmca

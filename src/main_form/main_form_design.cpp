@@ -41,6 +41,10 @@ void MainForm::BuildDesign() {
     Add(K::MenuItem, "LoadStd", "Quant", "Load Standards...", 0, 0, 0, 0);
     Add(K::MenuItem, "EditStd", "Quant", "Edit Standards...", 0, 0, 0, 0);
     Add(K::MenuItem, "MLSQfit", "Quant", "MLSQ Fit", 0, 0, 0, 0);
+    Add(K::Menu, "Analysis1", "", "&Analysis", 0, 0, 0, 0);
+    Add(K::MenuItem, "Calibration1", "Analysis1", "&Calibration...", 0, 0, 0, 0);
+    Add(K::MenuItem, "EnergyAxis1", "Analysis1", "&Energy axis", 0, 0, 0, 0).Checkable = true;
+    Add(K::MenuItem, "RoiTable1", "Analysis1", "&ROI table...", 0, 0, 0, 0);
     Add(K::Menu, "Help1", "", "&Help", 0, 0, 0, 0);
     Add(K::MenuItem, "About1", "Help1", "&About", 0, 0, 0, 0);
 
@@ -166,6 +170,7 @@ void MainForm::BuildDesign() {
     Add(K::Button, "PrintSpec", "PRTX", "H.Copy", 86, 4, 78, 24);
     Add(K::Button, "FWHM", "PRTX", "FWHM Calic.", 4, 34, 78, 24);
     Add(K::Edit, "FwhmVal", "PRTX", "Ch [ keV ]", 86, 36, 78, 19).ReadOnly = true;
+    Add(K::CheckBox, "PrintRoiTable", "PRTX", "ROI table page", 4, 58, 160, 17);
 
     Add(K::Label, "Label20", "CONF", "Data Color", 2, 4, 52, 13);
     FillStandardColours(Add(K::ColorBox, "ColorBox1", "CONF", "", 56, 0, 60, 21), colours::kGreen);

@@ -13,6 +13,9 @@ void MainForm::FillReport(ReportInput& input) {
     input.LogScale = Display.LogScale == 1;
     input.FullScale = FullScaleTable[static_cast<std::size_t>(std::clamp(Display.VfsIndex, 1, kFullScaleEntries - 1))];
     input.DataColor = Display.DataColor;
+    input.EnergyAxis = Display.EnergyAxisOn == 1;
+    input.Calibration = Analysis.Calibration;
+    if ((*this)[ctl::PrintRoiTable].Checked) FillRoiTablePage(input);
 }
 
 void MainForm::ShowPaperScheme(PaperScheme scheme) {

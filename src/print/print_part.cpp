@@ -72,6 +72,9 @@ void PrintPart::PlotLptClick() {
     std::unique_ptr<PrintJob> job = host_.BeginPrint(target, error);
     if (!job) return Report(false, error, target, lastReport_);
     DrawReportPlot(job->Canvas(), input_);
+    const bool second = !input_.SecondPageLines.empty() || !input_.SecondPageTable.empty();
+    if (second && !job->NewPage()) return Report(false, "the printer cannot start a second page", target, lastReport_);
+    if (second) DrawReportSecondPage(job->Canvas(), input_);
     const bool ok = job->End(error);
     Report(ok, error, target, lastReport_);
 }

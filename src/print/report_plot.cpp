@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "graphics/round_step.h"
+
 namespace ztmca {
 namespace {
 
@@ -28,6 +30,17 @@ struct Plot {
     float Q;     // rows per channel
     int Step;    // width of a decade (log) or of a fifth of the full scale (linear)
     int Memory;  // channels in use
+    bool EnergyAxisShown = false;
+
+    // "E n e r g y  [  k e V  ]": the unit spaced out as the channel title is.
+    std::string SpacedUnitTitle() const {
+        std::string title = "E n e r g y  [  ";
+        for (const char c : FieldText(In.Calibration.Unit)) {
+            title += c;
+            title += ' ';
+        }
+        return title + " ]";
+    }
 
     // The x offset of a channel's counts from the channel axis; not clipped to the frame.
     int Value(int channel) const {
@@ -158,6 +171,35 @@ struct Plot {
             Text(G.X0 - G.T, Trunc(TickY(o + j * m) - 0.7 * G.T), "%d", (S / m + 1) * m + j * m);
     }
 
+    // The energy of a (fractional) channel's row, and the rows of round energies.
+    bool EnergyRises() const {
+        const double e0 = EnergyAt(In.Calibration, S), e1 = EnergyAt(In.Calibration, S + N - 1);
+        return In.Calibration.Valid != 0 && e1 > e0 && std::isfinite(e1 - e0);
+    }
+    int EnergyY(double energy) const {
+        return Trunc((ChannelOfEnergy(In.Calibration, energy) - S) * static_cast<double>(Q) + G.Y0);
+    }
+    double EnergyStep() const {
+        return RoundStep((EnergyAt(In.Calibration, S + N - 1) - EnergyAt(In.Calibration, S)) / 10.0);
+    }
+
+    void EnergyTicks() {
+        Tick(G.X0, G.Y0, G.X0 - G.T);
+        Tick(G.X0, G.Y0 + G.Ph, G.X0 - G.T);
+        const double step = EnergyStep(), e0 = EnergyAt(In.Calibration, S), e1 = EnergyAt(In.Calibration, S + N - 1);
+        for (const auto& [interval, toX] : {std::pair{step / 5.0, Trunc(G.X0 - 0.5 * G.T)}, std::pair{step, G.X0 - G.T}})
+            for (double k = std::ceil(e0 / interval); k * interval <= e1; k += 1.0) Tick(G.X0, EnergyY(k * interval), toX);
+    }
+
+    void EnergyLabels() {
+        const double step = EnergyStep(), e0 = EnergyAt(In.Calibration, S), e1 = EnergyAt(In.Calibration, S + N - 1);
+        const int decimals = StepDecimals(step);
+        for (double k = std::ceil(e0 / step); k * step <= e1; k += 1.0) {
+            const double e = std::fabs(k * step) < 0.5 * step ? 0.0 : k * step;
+            Text(G.X0 - G.T, Trunc(EnergyY(k * step) - 0.7 * G.T), "%.*f", decimals, e);
+        }
+    }
+
     void Facts() {
         const int dateX = Trunc(G.X0 + G.Pw + 1.1 * G.T);
         const double top = G.Y0 + 0.05 * G.Ph;
@@ -198,7 +240,7 @@ struct Plot {
         const int title = Trunc(1.5 * G.T);
         Canvas.SetFont({kFace, title, kDown, kDown});
         const int middle = Trunc(G.Y0 + 0.4 * G.Ph);
-        Canvas.TextOut(G.X0 - 2 * G.T, middle, "E n e r g y  [  C h a n n e l  ]");
+        Canvas.TextOut(G.X0 - 2 * G.T, middle, EnergyAxisShown ? SpacedUnitTitle() : "E n e r g y  [  C h a n n e l  ]");
         Canvas.TextOut(Trunc(G.X0 + G.Pw + 1.7 * G.T), middle, "[  Velmora  C o . ,]");
         Canvas.SetFont({kFace, title, 0, 0});
         Canvas.TextOut(Trunc(G.X0 + 0.4 * G.Pw), G.Y0 - 7 * G.T, "I n t e n s i t y  [  C o u n t s  ]");
@@ -241,14 +283,45 @@ void DrawReportPlot(PageCanvas& canvas, const ReportInput& input) {
     canvas.Rectangle(g.X0, g.Y0, g.X0 + g.Pw, g.Y0 + g.Ph);
     plot.CountTicks();
     const ChannelSteps steps = ChannelStepsFor(n);
-    plot.ChannelTicks(steps);
+    plot.EnergyAxisShown = input.EnergyAxis && plot.EnergyRises();
+    if (plot.EnergyAxisShown)
+        plot.EnergyTicks();
+    else
+        plot.ChannelTicks(steps);
 
     canvas.SetFont({kFace, g.T, kDown, kDown});
     canvas.SetBrush(colours::kBlack, BrushStyle::Clear);
     plot.CountLabels();
-    plot.ChannelLabels(steps);
+    if (plot.EnergyAxisShown)
+        plot.EnergyLabels();
+    else
+        plot.ChannelLabels(steps);
     plot.Facts();
     plot.Titles();
+}
+
+void DrawReportSecondPage(PageCanvas& canvas, const ReportInput& input) {
+    const ReportGeometry g = ReportGeometryFor(canvas.PageWidth(), canvas.PageHeight());
+    const int line = 2 * g.T;
+    canvas.SetPen(colours::kBlack, 1, PenStyle::Solid, PenMode::Copy);
+    canvas.SetBrush(colours::kBlack, BrushStyle::Clear);
+    canvas.SetFont({kFace, Trunc(1.5 * g.T), 0, 0});
+    int y = g.Y0 / 2;
+    for (const std::string& text : input.SecondPageLines) {
+        canvas.TextOut(g.X0, y, text);
+        y += line;
+    }
+    if (input.SecondPageTable.empty()) return;
+    y += line;
+    // The columns share the width of the plot's frame.
+    const std::size_t columns = input.SecondPageTable.front().size();
+    const int width = columns > 0 ? g.Pw / static_cast<int>(columns) : g.Pw;
+    canvas.SetFont({kFace, g.T, 0, 0});
+    for (const auto& row : input.SecondPageTable) {
+        for (std::size_t j = 0; j < row.size() && j < columns; ++j)
+            canvas.TextOut(g.X0 + static_cast<int>(j) * width, y, row[j]);
+        y += line;
+    }
 }
 
 }  // namespace ztmca

@@ -3,6 +3,9 @@
 // turned a quarter turn: channels run down the page, counts grow to the right.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "app/energy_calibration.h"
 
 #include "app/spectrum_snapshot.h"
 #include "graphics/page_canvas.h"
@@ -19,6 +22,13 @@ struct ReportInput {
     Colour DataColor = colours::kGreen;
     std::string ReportDate;  // the printing date and time as the desktop writes them
     std::string ReportTime;
+    // The energy axis: the channel axis labelled in energy at round values (with a calibration).
+    bool EnergyAxis = false;
+    EnergyCalibration Calibration;
+    // The "ROI table page" after the plot: text lines (the calibration), then a table whose first
+    // row holds the titles. Both empty: the report is the one page.
+    std::vector<std::string> SecondPageLines;
+    std::vector<std::vector<std::string>> SecondPageTable;
 };
 
 // Page values, all in device pixels.
@@ -35,5 +45,6 @@ struct ChannelSteps {
 ChannelSteps ChannelStepsFor(int n);
 
 void DrawReportPlot(PageCanvas& canvas, const ReportInput& input);
+void DrawReportSecondPage(PageCanvas& canvas, const ReportInput& input);
 
 }  // namespace ztmca

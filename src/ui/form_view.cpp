@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -183,6 +185,19 @@ void FormView::Build(const Control& c, QWidget* parentWidget) {
         case ControlKind::PaintBox:
             made = new PaintBoxWidget(*this, name, parentWidget);
             break;
+        case ControlKind::Grid: {
+            auto* table = new QTableWidget(parentWidget);
+            table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            table->setSelectionBehavior(QAbstractItemView::SelectRows);
+            table->setSelectionMode(QAbstractItemView::SingleSelection);
+            table->verticalHeader()->setVisible(false);
+            table->horizontalHeader()->setStretchLastSection(true);
+            QObject::connect(table, &QTableWidget::currentCellChanged, this, [this, name](int row) {
+                if (!syncing_) Dispatch([&] { form_.SelectItem(name, row); });
+            });
+            made = table;
+            break;
+        }
         case ControlKind::Image: {
             auto* label = new QLabel(parentWidget);
             if (const Bitmap* b = form_.Canvas(name)) label->setPixmap(QPixmap::fromImage(ImageOf(*b).copy()));
@@ -278,6 +293,8 @@ void FormView::SyncControl(const Control& c) {
     }
     if (auto* action = qobject_cast<QAction*>(object)) {
         if (c.Kind == ControlKind::MenuItem && action->text() != text) action->setText(text);
+        if (action->isCheckable() != c.Checkable) action->setCheckable(c.Checkable);
+        if (c.Checkable && action->isChecked() != c.Checked) action->setChecked(c.Checked);
         action->setEnabled(c.Enabled);
         action->setVisible(c.Visible);
         return;
@@ -356,6 +373,35 @@ void FormView::SyncControl(const Control& c) {
                 if (!edit->hasFocus()) edit->setCursorPosition(0);
             }
             if (edit->isReadOnly() != c.ReadOnly) edit->setReadOnly(c.ReadOnly);
+            break;
+        }
+        case ControlKind::Grid: {
+            auto* table = qobject_cast<QTableWidget*>(widget);
+            const int columns = static_cast<int>(c.Items.size());
+            if (table->columnCount() != columns) table->setColumnCount(columns);
+            for (int j = 0; j < columns; ++j) {
+                const QString title = Text(c.Items[static_cast<std::size_t>(j)]);
+                if (!table->horizontalHeaderItem(j) || table->horizontalHeaderItem(j)->text() != title)
+                    table->setHorizontalHeaderItem(j, new QTableWidgetItem(title));
+            }
+            const int rows = static_cast<int>(c.Cells.size());
+            bool changed = table->rowCount() != rows;
+            if (changed) table->setRowCount(rows);
+            for (int i = 0; i < rows; ++i) {
+                const auto& row = c.Cells[static_cast<std::size_t>(i)];
+                for (int j = 0; j < columns; ++j) {
+                    const QString cell = j < static_cast<int>(row.size()) ? Text(row[static_cast<std::size_t>(j)]) : QString();
+                    QTableWidgetItem* item = table->item(i, j);
+                    if (item && item->text() == cell) continue;
+                    if (!item)
+                        table->setItem(i, j, new QTableWidgetItem(cell));
+                    else
+                        item->setText(cell);
+                    changed = true;
+                }
+            }
+            if (changed) table->resizeColumnsToContents();
+            if (table->currentRow() != c.ItemIndex) table->setCurrentCell(c.ItemIndex, c.ItemIndex < 0 ? -1 : 0);
             break;
         }
         case ControlKind::ComboBox:

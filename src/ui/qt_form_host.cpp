@@ -1,6 +1,8 @@
 #include "ui/qt_form_host.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -253,6 +255,43 @@ bool QtFormHost::PrintWindowImage(const PrintTarget& target, std::string& error)
 
 void QtFormHost::CloseMainWindow() {
     if (mainWindow_) mainWindow_->close();
+}
+
+void QtFormHost::ShowModeless(Form& form) {
+    QPointer<QWidget>& window = modeless_[&form];
+    if (!window) {
+        FormDialog* dialog = MakeFormDialog(form, *this, mainWindow_);
+        dialog->setModal(false);
+        // What the operator does there shows on the main window at once.
+        QObject::connect(&dialog->View(), &FormView::Synced, dialog, [this] {
+            if (syncingModeless_ || !mainSync_) return;
+            syncingModeless_ = true;
+            mainSync_();
+            syncingModeless_ = false;
+        });
+        window = dialog;
+    }
+    if (auto* dialog = qobject_cast<FormDialog*>(window.data())) dialog->View().Sync();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void QtFormHost::SyncModeless() {
+    if (syncingModeless_) return;
+    syncingModeless_ = true;
+    for (auto& [form, window] : modeless_)
+        if (auto* dialog = qobject_cast<FormDialog*>(window.data()); dialog && dialog->isVisible()) dialog->View().Sync();
+    syncingModeless_ = false;
+}
+
+QWidget* QtFormHost::ModelessWindow(const Form& form) const {
+    const auto it = modeless_.find(&form);
+    return it == modeless_.end() ? nullptr : it->second.data();
+}
+
+void QtFormHost::SetClipboardText(std::string_view text) {
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 }  // namespace ztmca

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "app/form_host.h"
@@ -39,6 +40,13 @@ public:
     bool RunPrinterSetup(bool& toFile, std::string& fileName) override;
     std::unique_ptr<PrintJob> BeginPrint(const PrintTarget& target, std::string& error) override;
     bool PrintWindowImage(const PrintTarget& target, std::string& error) override;
+    void ShowModeless(Form& form) override;
+    void SyncModeless() override;
+    void SetClipboardText(std::string_view text) override;
+    // What shows the main window's state again after an event in a window beside it.
+    void SetMainSync(std::function<void()> sync) { mainSync_ = std::move(sync); }
+    // The window a form is shown in without blocking, or null before its first showing.
+    QWidget* ModelessWindow(const Form& form) const;
 
     // The printer of the run, with what the printer set-up chose.
     QPrinter& Printer();
@@ -57,6 +65,9 @@ private:
     QImage wrapped_;
     const Colour* wrappedData_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
+    std::map<const Form*, QPointer<QWidget>> modeless_;
+    std::function<void()> mainSync_;
+    bool syncingModeless_ = false;
 };
 
 // "name(*.dat)|*.dat|other(*.*)|*.*" as a Qt name filter list.

@@ -52,7 +52,13 @@ bool QtPrintJob::Start(QPagedPaintDevice& device, std::string& error) {
         return false;
     }
     canvas_ = std::make_unique<QtPageCanvas>(painter_, device.width(), device.height());
+    device_ = &device;
     return true;
+}
+
+bool QtPrintJob::NewPage() {
+    canvas_->Flush();
+    return device_ != nullptr && device_->newPage();
 }
 
 QtPrintJob::~QtPrintJob() {

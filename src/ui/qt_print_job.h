@@ -26,12 +26,14 @@ public:
     QPainter& Painter() { return painter_; }
     int Resolution() const { return resolution_; }
     bool End(std::string& error) override;
+    bool NewPage() override;
 
 private:
     QtPrintJob() = default;
     bool Start(QPagedPaintDevice& device, std::string& error);
 
     QPrinter* printer_ = nullptr;
+    QPagedPaintDevice* device_ = nullptr;
     QByteArray bytes_;
     QBuffer buffer_{&bytes_};
     std::unique_ptr<QPdfWriter> pdf_;

@@ -44,6 +44,12 @@ TForm1::TForm1(std::unique_ptr<UsbTransport> transport, QWidget* parent)
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     setCentralWidget(client_);
     view_ = new FormView(*form_, host_, client_, menuBar());
+    // The windows of the "&Analysis" menu and this one show each other's changes.
+    connect(view_, &FormView::Synced, this, [this] { host_.SyncModeless(); });
+    host_.SetMainSync([this] {
+        view_->Sync();
+        if (auto* plot = qobject_cast<QWidget*>(view_->Widget("PaintBox1"))) plot->update();
+    });
     ApplyWindowFont(*client_);
     AddSimulationMenu(*menuBar(), *transport_);
     BuildStatusBar();

@@ -70,6 +70,7 @@ public:
 
     std::vector<PageCall> calls;
     bool ended = false;
+    std::size_t secondPageStart = 0;  // index of the first call on page two; 0: one page
 
 private:
     void Record(PageOp op, int x, int y) { calls.push_back({op, x, y, 0, 0, {}, pen_, penWidth_, style_, brush_, font_}); }
@@ -87,6 +88,10 @@ class RecordingJob : public PrintJob {
 public:
     RecordingJob(RecordingCanvas& canvas, std::string endError) : canvas_(canvas), endError_(std::move(endError)) {}
     PageCanvas& Canvas() override { return canvas_; }
+    bool NewPage() override {
+        canvas_.secondPageStart = canvas_.calls.size();
+        return true;
+    }
     bool End(std::string& error) override {
         error = endError_;
         canvas_.ended = endError_.empty();
