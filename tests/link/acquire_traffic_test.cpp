@@ -37,7 +37,7 @@ std::vector<std::string> WindowTraffic(const char* preset, int stopItem, const c
     MainForm form(host, b.log, b.clock);
     form.Click("McaOpen");
     host.modalActions.push_back([=](Form& dialog) {
-        dialog.EnterText("PresetRT", preset);
+        if (preset != nullptr) dialog.EnterText("PresetRT", preset);
         dialog.EnterText("PresetSC", counts);
         dialog.SelectItem("AcqStop", stopItem);
         dialog.SelectItem("McaMemory", memoryItem);
@@ -79,8 +79,8 @@ TEST(AcquireTraffic, IsTheWindowsCallForCallForATimePresetAndACountPreset) {
     EXPECT_GT(window.size(), 200u);
     EXPECT_EQ(line, window);
 
-    // The dialog holds its start-up preset time beside the count.
-    const auto windowCount = WindowTraffic("1000.0", 1, "30000", 1);
+    // A count preset sends the preset time the dialog holds from its start-up.
+    const auto windowCount = WindowTraffic(nullptr, 1, "30000", 1);
     EXPECT_EQ(CommandLineTraffic({"--preset-count", "30000"}), windowCount);
 }
 
