@@ -7,6 +7,7 @@
 #include <numeric>
 #include <optional>
 
+#include "app/run_start.h"
 #include "comfort/recovery_copies.h"
 #include "files/atomic_file.h"
 #include "files/own_formats.h"
@@ -146,14 +147,7 @@ private:
         ends_.Last.reset();
         if (!control_.SendStart()) return RunEnd::NotStarted;
         runStart_ = env_.WallNow();
-        SpectrumHeader& h = m.CurrentHeader;
-        h.Year = static_cast<std::int16_t>(runStart_.Year);
-        h.Month = static_cast<std::int16_t>(runStart_.Month);
-        h.Day = static_cast<std::int16_t>(runStart_.Day);
-        h.Hour = static_cast<std::int16_t>(runStart_.Hour);
-        h.Minute = static_cast<std::int16_t>(runStart_.Minute);
-        h.Second = static_cast<std::int16_t>(runStart_.Second);
-        SetName(m.CurrentName, "MCA");
+        MarkRunStart(m, runStart_);
         copiesBegun_ = false;
 
         auto lastReport = start;

@@ -71,6 +71,12 @@ bool ParseAcquireOptions(std::span<const std::string> args, AcquireOptions& o, s
             return false;
         };
         std::int64_t whole = 0;
+        const auto ranged = [&](std::int64_t min, std::int64_t max, const std::string& allowed) {
+            if (!next()) return false;
+            if (Whole(value, min, max, whole)) return true;
+            error = a + " takes " + allowed + ", not '" + value + "'";
+            return false;
+        };
         double number = 0.0;
         if (a == "--help" || a == "-h") {
             o.Help = true;
@@ -121,11 +127,7 @@ bool ParseAcquireOptions(std::span<const std::string> args, AcquireOptions& o, s
             o.DeadTimePerEvent = static_cast<float>(number);
             phaGiven = true;
         } else if (a == "--mcs-mode") {
-            if (!next()) return false;
-            if (!Whole(value, 1, 5, whole)) {
-                error = "--mcs-mode takes 1 to 5, not '" + value + "'";
-                return false;
-            }
+            if (!ranged(1, 5, "1 to 5")) return false;
             o.McsModeCode = static_cast<std::int32_t>(whole) + 1;  // McsMode1 sends mode 2
             mcsGiven = true;
         } else if (a == "--dwell") {
@@ -147,18 +149,10 @@ bool ParseAcquireOptions(std::span<const std::string> args, AcquireOptions& o, s
             o.Sweeps = static_cast<std::int32_t>(number);
             mcsGiven = true;
         } else if (a == "--runs") {
-            if (!next()) return false;
-            if (!Whole(value, 1, 999999, whole)) {
-                error = "--runs takes 1 to 999999, not '" + value + "'";
-                return false;
-            }
+            if (!ranged(1, 999999, "1 to 999999")) return false;
             o.Runs = static_cast<std::int32_t>(whole);
         } else if (a == "--interval") {
-            if (!next()) return false;
-            if (!Whole(value, 0, 31 * 24 * 3600, whole)) {
-                error = "--interval takes whole seconds from 0 to 2678400, not '" + value + "'";
-                return false;
-            }
+            if (!ranged(0, 31 * 24 * 3600, "whole seconds from 0 to 2678400")) return false;
             o.IntervalSeconds = static_cast<std::int32_t>(whole);
         } else if (a == "--clear") {
             o.Keep = false;
