@@ -129,9 +129,11 @@ private:
             if (sent.MemoryAccepted && sent.ModeAccepted && control_.ReadStatus(received))
                 s.Memory.MemorySize = StatusMemorySize(s.Status);
         }
-        if (sent.MemoryAccepted && sent.ModeAccepted) return true;
-        Fail("the instrument refused the set-up (" + std::string(sent.Shown.Text()) + ")");
-        return false;
+        if (!sent.MemoryAccepted)
+            Fail("the instrument refused the memory size of " + std::to_string(o_.Channels) + " channels");
+        else if (!sent.ModeAccepted)
+            Fail("the instrument refused the set-up's mode " + std::to_string(sent.Mode));
+        return sent.MemoryAccepted && sent.ModeAccepted;
     }
 
     RunEnd Acquire(std::int32_t run, std::chrono::steady_clock::time_point start) {

@@ -7,6 +7,7 @@
 
 #include "formats/exchange_formats.h"
 #include "support/acquire_fixture.h"
+#include "support/recording_transport.h"
 
 namespace ztmca {
 namespace {
@@ -160,6 +161,17 @@ TEST_F(AcquireTest, McsRunsToItsSweepsAndSavesTheChannels) {
               kAcquireOk)
         << err.str();
     EXPECT_EQ(Decode(In("m.csv")).ChannelsInFile, 512);
+}
+
+TEST_F(AcquireTest, ASetUpTheInstrumentRefusesEndsTheProgramBeforeAnyStart) {
+    testing::RecordingTransport refusing;
+    refusing.ackFor = [](const std::string& command) { return command.starts_with("$M") ? "?" : "!"; };
+    other = &refusing;
+    ASSERT_EQ(Run({"--channels", "2048", "--out", In("r.dat")}), kAcquireFailed);
+    EXPECT_NE(err.str().find("refused the memory size of 2048 channels"), std::string::npos) << err.str();
+    EXPECT_EQ(std::count(refusing.writes.begin(), refusing.writes.end(), "$S;"), 0);
+    EXPECT_EQ(std::count(refusing.writes.begin(), refusing.writes.end(), "$G;"), 0);
+    EXPECT_EQ(Leaves(), std::vector<std::string>{});
 }
 
 TEST_F(AcquireTest, ListNamesTheBridgesAndOpensNone) {

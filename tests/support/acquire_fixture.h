@@ -47,7 +47,7 @@ protected:
             .WallNow = [] { return LocalDateTime{2026, 3, 14, 9, 26, 53}; },
             .Transport = [this](const AcquireOptions&, std::string&) -> UsbTransport* {
                 ++transportsMade;
-                return &transport;
+                return other != nullptr ? other : &transport;
             },
             .ListBridges = [](const AcquireOptions&, std::vector<ListedBridge>& bridges, std::string&) {
                 bridges.push_back({"ZT123456", {0x0403, 0x6001}, "ZT-740 bridge"});
@@ -73,6 +73,7 @@ protected:
     std::atomic<bool> stop{false};
     std::ostringstream out, err;
     int transportsMade = 0;
+    UsbTransport* other = nullptr;  // an instrument other than the simulated one
     std::filesystem::path folder;
 };
 
