@@ -57,6 +57,19 @@ bool RecoveryCopies::Write(const SpectrumSnapshot& snapshot) {
     return false;
 }
 
+void RecoveryCopies::RemoveRun() {
+    std::error_code ec;
+    const std::string stamp = std::string(kPrefix) + runStamp_.data() + "-";
+    std::vector<std::filesystem::path> copies;
+    for (auto it = std::filesystem::directory_iterator(folder_, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        const std::string leaf = it->path().filename().string();
+        if (leaf.starts_with(stamp) && leaf.ends_with(kExtension)) copies.push_back(it->path());
+    }
+    for (const auto& copy : copies) std::filesystem::remove(copy, ec);
+    if (std::filesystem::is_empty(folder_, ec) && !ec) std::filesystem::remove(folder_, ec);
+}
+
 void RecoveryCopies::Prune() {
     RemoveStaleTemporaries(folder_);
     std::error_code ec;

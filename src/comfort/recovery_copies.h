@@ -28,6 +28,9 @@ public:
     bool BeginRun(const LocalDateTime& start);
     // Writes the snapshot's header and counts as a spectrum file; false when it could not.
     bool Write(const SpectrumSnapshot& snapshot);
+    // Removes the copies of the run begun last (its own file was written), and the folder when
+    // nothing else is in it.
+    void RemoveRun();
     // Removes all but the newest kKeep copies, and the stale temporaries of killed writes.
     void Prune();
 

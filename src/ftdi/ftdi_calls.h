@@ -8,13 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "link/usb_id.h"
+
 namespace ztmca {
 
-// A USB vendor and product id pair.
-struct UsbId {
-    int Vendor = 0;
-    int Product = 0;
-};
 
 class FtdiCalls {
 public:
@@ -22,6 +19,15 @@ public:
     // Serial numbers of the attached bridges with the usual vendor and product ids (and those
     // added on the command line).
     virtual bool ListSerials(std::vector<std::string>& serials) = 0;
+    // The same bridges with their USB ids and product descriptions, read from the USB list
+    // without opening any.
+    virtual bool ListBridges(std::vector<ListedBridge>& bridges) {
+        std::vector<std::string> serials;
+        const bool ok = ListSerials(serials);
+        bridges.clear();
+        for (std::string& serial : serials) bridges.push_back({std::move(serial), {}, {}});
+        return ok;
+    }
     // Opens the bridge with this serial number (taking it from the kernel's serial driver);
     // port names it in the calls below.
     virtual bool Open(const std::string& serial, int& port) = 0;

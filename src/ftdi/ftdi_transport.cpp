@@ -140,4 +140,11 @@ std::unique_ptr<UsbTransport> MakeFtdiTransport(std::span<const UsbId> extraIds)
     return std::make_unique<FtdiTransport>(MakeLibFtdiCalls(extraIds));
 }
 
+bool ListFtdiBridges(std::span<const UsbId> extraIds, std::vector<ListedBridge>& bridges, std::string& error) {
+    const std::unique_ptr<FtdiCalls> calls = MakeLibFtdiCalls(extraIds);
+    const bool listed = calls->ListBridges(bridges);
+    error = calls->LastError();
+    return listed && (!bridges.empty() || error.empty());
+}
+
 }  // namespace ztmca

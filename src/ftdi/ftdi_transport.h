@@ -57,4 +57,7 @@ private:
 // The transport on the real library, for the usual bridges and the extra ids.
 std::unique_ptr<UsbTransport> MakeFtdiTransport(std::span<const UsbId> extraIds = {});
 
+// The bridges of the usual ids and the extra ids, without opening any; false with the reason.
+bool ListFtdiBridges(std::span<const UsbId> extraIds, std::vector<ListedBridge>& bridges, std::string& error);
+
 }  // namespace ztmca

@@ -52,7 +52,15 @@ public:
     }
 
     bool ListSerials(std::vector<std::string>& serials) override {
+        std::vector<ListedBridge> bridges;
+        const bool ok = ListBridges(bridges);
         serials.clear();
+        for (const ListedBridge& b : bridges) serials.push_back(b.Serial);
+        return ok;
+    }
+
+    bool ListBridges(std::vector<ListedBridge>& bridges) override {
+        bridges.clear();
         lastError_.clear();
         ftdi_context* ctx = ftdi_new();
         if (ctx == nullptr) return false;
@@ -65,11 +73,13 @@ public:
             }
             for (ftdi_device_list* d = list; d != nullptr; d = d->next) {
                 char serial[kSerialBytes] = {};
+                char description[kSerialBytes] = {};
                 // A bridge whose strings cannot be read (no permission, no serial number)
                 // cannot be opened by serial number either, so it is not listed.
                 // It is remembered when that is for lack of permission, so the operator hears why.
-                if (ftdi_usb_get_strings(ctx, d->dev, nullptr, 0, nullptr, 0, serial, sizeof serial) == 0) {
-                    if (serial[0] != '\0') serials.emplace_back(serial);
+                if (ftdi_usb_get_strings(ctx, d->dev, nullptr, 0, description, sizeof description, serial,
+                                         sizeof serial) == 0) {
+                    if (serial[0] != '\0') bridges.push_back({serial, id, description});
                 } else if (Refused(d->dev)) {
                     lastError_ = kUsbPermissionDenied;
                 }

@@ -2,6 +2,7 @@
 #include "link/acquisition_part.h"
 
 #include "app/main_controls.h"
+#include "app/run_start.h"
 #include "link/open_failure.h"
 
 namespace ztmca {
@@ -79,15 +80,7 @@ void AcquisitionPart::McaStartClick() {
         SendStart();
         SetTimer(true);
     }
-    const LocalDateTime now = form_.Host().Now();
-    SpectrumHeader& h = m.CurrentHeader;
-    h.Year = static_cast<std::int16_t>(now.Year);
-    h.Month = static_cast<std::int16_t>(now.Month);
-    h.Day = static_cast<std::int16_t>(now.Day);
-    h.Hour = static_cast<std::int16_t>(now.Hour);
-    h.Minute = static_cast<std::int16_t>(now.Minute);
-    h.Second = static_cast<std::int16_t>(now.Second);
-    SetName(m.CurrentName, "MCA");
+    MarkRunStart(m, form_.Host().Now());
     plot_->DrawLogAxis(true);
     plot_->RequestRedraw(false);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ftdi/ftdi_calls.h"
+#include "link/usb_id.h"
 
 namespace ztmca {
 
@@ -23,9 +24,6 @@ struct RunOptions {
     std::optional<std::string> SimulatedSource;  // --simulate[=SOURCE]
     std::vector<UsbId> ExtraUsbIds;              // every --usb-id VID:PID
 };
-
-// "VID:PID", each one to four hexadecimal digits.
-std::optional<UsbId> ParseUsbId(std::string_view text);
 
 // The arguments after the program's name; false with the reason in error for anything unknown
 // or malformed.
