@@ -57,7 +57,10 @@ public:
     std::string ShortDate(const ztmca::LocalDateTime&) override { return "2026/12/11"; }
     std::string LongTime(const ztmca::LocalDateTime&) override { return "09:30:00"; }
     bool HasPrinter() override { return false; }
-    bool RunPrinterSetup(bool&) override { return false; }
+    bool RunPrinterSetup(bool&, std::string&) override { return false; }
+    int Ask(std::string_view, const std::vector<std::string>& buttons) override {
+        return buttons.empty() ? 0 : static_cast<int>(in_.ConsumeIntegralInRange<std::size_t>(0, buttons.size() - 1));
+    }
     std::unique_ptr<ztmca::PrintJob> BeginPrint(const ztmca::PrintTarget&, std::string& error) override {
         error = "no printer";
         return nullptr;
