@@ -29,24 +29,6 @@ std::string JsonNumber(std::optional<double> value) {
     return value && std::isfinite(*value) ? Shortest(*value) : "null";
 }
 
-std::string JsonString(std::string_view text) {
-    std::string s = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            s += '\\';
-            s += c;
-        } else if (u < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-            s += escaped;
-        } else {
-            s += c;
-        }
-    }
-    return s + "\"";
-}
-
 std::string CsvCell(const Field& f) {
     if (!f.IsText) return f.Number && std::isfinite(*f.Number) ? Shortest(*f.Number) : "";
     return CsvField(f.Text);

@@ -25,6 +25,8 @@ std::int32_t StrToInt(std::string_view text);    // throws ConversionError
 
 // A CSV field: a text with a comma, quote or line break goes in quotes, its quotes doubled.
 std::string CsvField(std::string_view text);
+// The text as a JSON string, quotes included: quote, backslash and control characters escaped.
+std::string JsonString(std::string_view text);
 
 // printf-style formatting into a std::string, for texts outside the redraw.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));

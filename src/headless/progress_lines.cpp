@@ -2,28 +2,9 @@
 
 #include <cstdio>
 
+#include "app/text_convert.h"
+
 namespace ztmca {
-namespace {
-
-std::string JsonString(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-}  // namespace
 
 double CountRate(const RunProgress& p) { return p.RealTime > 0.0 ? static_cast<double>(p.Counts) / p.RealTime : 0.0; }
 
