@@ -79,6 +79,9 @@ constexpr std::size_t kCountRate = 294;
 constexpr std::size_t kSweeps = 300;
 }  // namespace status
 
+// Which set-up dialog the operator last confirmed with OK.
+enum class SetupKind { None, Pha, Mcs };
+
 struct AcquisitionState {
     std::int32_t DeviceCount = 0;
     std::int32_t DeviceOpened = 0;
@@ -89,6 +92,9 @@ struct AcquisitionState {
     std::int32_t PresetTimeShown = 10000;
     std::int32_t PresetCountsShown = 10000;
     std::int32_t DeadTimeShown = 0;
+    // A set-up confirmed while no instrument was open; the open sends it, so that the
+    // instrument runs what the window shows.
+    SetupKind SetupToSend = SetupKind::None;
 };
 
 struct AppState {

@@ -64,7 +64,8 @@ void AcquisitionStatus::UpdateProgress(const AppState& state) {
         return;
     }
     if (EndsAtCount(state)) {
-        const std::int64_t preset = state.Pha.PresetCounts;
+        // The presets the instrument took with its last set-up, not values a Cancel stored.
+        const std::int64_t preset = state.Acq.PresetCountsShown;
         const double percent = preset > 0 ? 100.0 * static_cast<double>(state.Memory.CountsSoFar) / preset : 0.0;
         std::snprintf(text, sizeof text, "%llu of %lld counts (%.0f %%)",
                       static_cast<unsigned long long>(state.Memory.CountsSoFar), static_cast<long long>(preset),
@@ -72,7 +73,7 @@ void AcquisitionStatus::UpdateProgress(const AppState& state) {
     } else {
         // Real time and preset time are in units of 0.1 s.
         const std::int32_t elapsed = std::max(0, state.Acq.RealTime);
-        const std::int32_t preset = std::max(0, state.Pha.PresetTime);
+        const std::int32_t preset = std::max(0, state.Acq.PresetTimeShown);
         const double percent = preset > 0 ? std::min(100.0, 100.0 * elapsed / preset) : 0.0;
         const std::int32_t left = std::max(0, preset - elapsed);
         std::snprintf(text, sizeof text, "%.1f s of %.1f s (%.0f %%), %.1f s left", elapsed / 10.0, preset / 10.0,

@@ -72,20 +72,30 @@ bool AcquisitionControl::SendMemorySize(std::int32_t memorySize) {
 
 SetupTransfer AcquisitionControl::TransferPha() {
     AppState& state = session_.State();
+    const std::int32_t oldSize = state.Memory.MemorySize;
     const SetupTransfer t = driver_.TransferPha(state.Pha);
     if (t.MemoryAccepted) state.Memory.MemorySize = state.Pha.MemorySize;
     state.Acq.PresetTimeShown = state.Pha.PresetTime;
     if (state.Pha.StopCondition == 1) state.Acq.PresetCountsShown = state.Pha.PresetCounts;
     if (t.ModeAccepted) state.Acq.AcquisitionMode = t.Mode;
+    ReadOutAfterResize(oldSize);
     return t;
 }
 
 SetupTransfer AcquisitionControl::TransferMcs() {
     AppState& state = session_.State();
+    const std::int32_t oldSize = state.Memory.MemorySize;
     const SetupTransfer t = driver_.TransferMcs(state.Mcs);
     if (t.MemoryAccepted) state.Memory.MemorySize = state.Mcs.MemorySize;
     if (t.ModeAccepted) state.Acq.AcquisitionMode = t.Mode;
+    ReadOutAfterResize(oldSize);
     return t;
+}
+
+void AcquisitionControl::ReadOutAfterResize(std::int32_t oldSize) {
+    // Channels beyond the old size would otherwise show what the memory held before, on the
+    // screen and in a recovery copy, until the next poll.
+    if (session_.State().Memory.MemorySize != oldSize) ReadSpectrum();
 }
 
 TickReport AcquisitionControl::Tick() {

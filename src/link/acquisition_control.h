@@ -47,6 +47,7 @@ public:
     TickReport Tick();
 
 private:
+    void ReadOutAfterResize(std::int32_t oldSize);
     Session& session_;
     McaDriver& driver_;
     Readout readout_;

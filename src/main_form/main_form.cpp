@@ -59,6 +59,11 @@ void MainForm::Fire(std::string_view name, Event event, const EventArgs& args) {
 
 void MainForm::Exit1Click() { Host().CloseMainWindow(); }
 
+void MainForm::OpenInstrument() {
+    Acquisition.McaOpenClick();
+    Setup.SendConfirmedSetup();
+}
+
 void MainForm::About1Click() {
     AboutForm about(Host());
     Host().RunModal(about);
@@ -68,9 +73,9 @@ void MainForm::BindHandlers() {
     const std::string& self = Name();
     On(ctl::Exit1, Event::Click, [this] { Exit1Click(); });
     On(ctl::About1, Event::Click, [this] { About1Click(); });
-    On(ctl::Open1, Event::Click, [this] { Acquisition.McaOpenClick(); });  // as the "OpenMCA" button
+    On(ctl::Open1, Event::Click, [this] { OpenInstrument(); });  // as the "OpenMCA" button
 
-    On(ctl::McaOpen, Event::Click, [this] { Acquisition.McaOpenClick(); });
+    On(ctl::McaOpen, Event::Click, [this] { OpenInstrument(); });
     On(ctl::McaStart, Event::Click, [this] { Acquisition.McaStartClick(); });
     On(ctl::McaStop, Event::Click, [this] { Acquisition.McaStopClick(); });
     On(ctl::McaClear, Event::Click, [this] { Acquisition.McaClearClick(); });

@@ -64,6 +64,8 @@ public:
     EnergyCalibration& Calibration;
 
     void Exit1Click();
+    // "OpenMCA" and its menu item: the open procedure, then the set-up confirmed before it.
+    void OpenInstrument();
     // The print commands' view of the window: the displayed spectrum, and the scheme for paper.
     void FillReport(ReportInput& input);
     // The report's second page: the calibration with its points and residuals, and the ROI table.

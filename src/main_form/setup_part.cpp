@@ -37,18 +37,7 @@ void SetupPart::Button10Click() {
         if (!ok) return;
     }
     if (acq.DeviceOpened == 1) {
-        const SetupTransfer sent = acq_.Control.TransferPha();
-        form_.SetText(ctl::Edit1, sent.Shown.Text());
-        form_.SetNumber(ctl::Edit12, p.StopCondition == 1 ? acq.PresetCountsShown : acq.PresetTimeShown);
-        SetHeaderComment(m.CurrentHeader, CommentText(p));
-        form_.SetNumber(ctl::Edit9, m.MemorySize);
-        form_.SetText(ctl::Edit11, "0.1sec");
-        form_.SetText(ctl::Edit14, HeaderComment(m.CurrentHeader));
-        if (acq_.ReadStatus()) {
-            acq_.ApplyStatusView();
-            m.MemorySize = StatusMemorySize(acq_.State.Status);
-            form_.SetNumber(ctl::Edit9, m.MemorySize);
-        }
+        SendPha();
     } else {
         m.MemorySize = p.MemorySize;
         m.LiveHeader.MemorySize = static_cast<std::int16_t>(m.MemorySize);
@@ -58,6 +47,8 @@ void SetupPart::Button10Click() {
         acq.PresetTimeShown = p.PresetTime;
         acq.PresetCountsShown = p.PresetCounts;
         SetHeaderComment(m.LiveHeader, CommentText(p));
+        acq.SetupToSend = SetupKind::Pha;
+        confirmedPha_ = p;
     }
     form_.SetText(ctl::Edit8, "MCA");
     // The button is checked as a design without a handler on it checks it: showing the MCA
@@ -74,13 +65,57 @@ void SetupPart::Button7Click() {
         dialog.Refused = [this](const FieldRefusal& refusal) { ShowRefusal(refusal); };
         if (!form_.Host().RunModal(dialog)) return;
     }
-    if (acq_.State.Acq.DeviceOpened == 1) {
-        form_.SetText(ctl::Edit1, acq_.Control.TransferMcs().Shown.Text());
+    if (acq_.State.Acq.DeviceOpened == 1)
+        SendMcs();
+    else {
+        acq_.State.Acq.SetupToSend = SetupKind::Mcs;
+        confirmedMcs_ = s;
     }
     form_.SetText(ctl::Edit8, "MCS");
     form_.SetNumber(ctl::Edit9, acq_.State.Memory.MemorySize);
     form_.SetNumber(ctl::Edit12, s.SweepCount);
     plot_.RequestRedraw(false);
+}
+
+void SetupPart::SendPha() {
+    const PhaSetup& p = acq_.State.Pha;
+    SpectrumMemory& m = acq_.State.Memory;
+    AcquisitionState& acq = acq_.State.Acq;
+    const SetupTransfer sent = acq_.Control.TransferPha();
+    acq.SetupToSend = SetupKind::None;
+    form_.SetText(ctl::Edit1, sent.Shown.Text());
+    form_.SetNumber(ctl::Edit12, p.StopCondition == 1 ? acq.PresetCountsShown : acq.PresetTimeShown);
+    SetHeaderComment(m.CurrentHeader, CommentText(p));
+    form_.SetNumber(ctl::Edit9, m.MemorySize);
+    form_.SetText(ctl::Edit11, "0.1sec");
+    form_.SetText(ctl::Edit14, HeaderComment(m.CurrentHeader));
+    if (acq_.ReadStatus()) {
+        acq_.ApplyStatusView();
+        m.MemorySize = StatusMemorySize(acq_.State.Status);
+        form_.SetNumber(ctl::Edit9, m.MemorySize);
+    }
+}
+
+void SetupPart::SendMcs() {
+    form_.SetText(ctl::Edit1, acq_.Control.TransferMcs().Shown.Text());
+    acq_.State.Acq.SetupToSend = SetupKind::None;
+}
+
+void SetupPart::SendConfirmedSetup() {
+    const SetupKind kind = acq_.State.Acq.SetupToSend;
+    if (kind == SetupKind::None || acq_.State.Acq.DeviceOpened != 1) return;
+    if (kind == SetupKind::Pha) {
+        acq_.State.Pha = confirmedPha_;
+        SendPha();
+        form_.SetText(ctl::Edit1, "PHA SetUp sent: " + form_[ctl::Edit1].Text);
+        plot_.RequestRedraw(true);
+    } else {
+        acq_.State.Mcs = confirmedMcs_;
+        SendMcs();
+        form_.SetText(ctl::Edit1, "MCS SetUp sent: " + form_[ctl::Edit1].Text);
+        form_.SetNumber(ctl::Edit12, acq_.State.Mcs.SweepCount);
+        plot_.RequestRedraw(false);
+    }
 }
 
 void SetupPart::ShowRefusal(const FieldRefusal& refusal) {

@@ -18,14 +18,21 @@ public:
     void CreateStartupForms();
     void Button10Click();
     void Button7Click();
+    // After an open: the set-up confirmed while no instrument was open goes to the instrument.
+    void SendConfirmedSetup();
 
 private:
+    void SendPha();
+    void SendMcs();
     // A field OK refused: the status line names it, the status bar says why.
     void ShowRefusal(const FieldRefusal& refusal);
 
     Form& form_;
     AcquisitionPart& acq_;
     PlotRefresh& plot_;
+    // The records as last confirmed with OK, apart from what a later Cancel stored.
+    PhaSetup confirmedPha_;
+    McsSetup confirmedMcs_;
 };
 
 }  // namespace ztmca
