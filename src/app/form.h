@@ -131,6 +131,8 @@ public:
 
     // The picture of a paint box, or null for other controls.
     virtual const Bitmap* Canvas(std::string_view paintBox) const;
+    // Asked before the window closes; false keeps it open.
+    virtual bool MayClose() { return true; }
 
     // Why the last input or file was refused, for the status bar beside the status line Edit1.
     void SayWhy(std::string_view why);

@@ -71,6 +71,10 @@ public:
     // The form's state changed outside its own events: show it again.
     virtual void SyncModeless() {}
     virtual void SetClipboardText(std::string_view /*text*/) {}
+
+    // ---- values kept between runs, beside the remembered folders ----
+    virtual std::string Remembered(std::string_view /*key*/) { return {}; }
+    virtual void Remember(std::string_view /*key*/, std::string_view /*value*/) {}
 };
 
 }  // namespace ztmca

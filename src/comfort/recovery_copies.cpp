@@ -86,3 +86,32 @@ void RecoveryCopies::Prune() {
 }
 
 }  // namespace ztmca
+
+namespace ztmca {
+
+bool RecoveryCopies::Newest(LocalDateTime& runStart, std::int64_t& written) const {
+    std::error_code ec;
+    std::filesystem::path newest;
+    for (auto it = std::filesystem::directory_iterator(folder_, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        const std::string leaf = it->path().filename().string();
+        if (leaf.starts_with(kPrefix) && leaf.ends_with(kExtension) && it->path() > newest) newest = it->path();
+    }
+    if (newest.empty()) return false;
+    const auto time = std::filesystem::last_write_time(newest, ec);
+    if (ec) return false;
+    written = static_cast<std::int64_t>(time.time_since_epoch().count());
+    LocalDateTime t;
+    const std::string leaf = newest.filename().string();
+    if (std::sscanf(leaf.c_str() + sizeof kPrefix - 1, "%4d%2d%2d-%2d%2d%2d", &t.Year, &t.Month, &t.Day, &t.Hour,
+                    &t.Minute, &t.Second) != 6)
+        return false;
+    runStart = t;
+    return true;
+}
+
+std::int64_t FileClockTicksNow() {
+    return static_cast<std::int64_t>(std::filesystem::file_time_type::clock::now().time_since_epoch().count());
+}
+
+}  // namespace ztmca

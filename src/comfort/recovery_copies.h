@@ -17,6 +17,9 @@ namespace ztmca {
 // $XDG_STATE_HOME/ztmca/recovery, or ~/.local/state/ztmca/recovery; empty when neither is set.
 std::string DefaultRecoveryFolder();
 
+// Now on the clock of file times, to compare with Newest's.
+std::int64_t FileClockTicksNow();
+
 class RecoveryCopies {
 public:
     static constexpr std::size_t kKeep = 50;
@@ -33,6 +36,9 @@ public:
     void RemoveRun();
     // Removes all but the newest kKeep copies, and the stale temporaries of killed writes.
     void Prune();
+    // The start of the run of the newest copy and when that copy was written (file clock
+    // ticks); false when there is none.
+    bool Newest(LocalDateTime& runStart, std::int64_t& written) const;
 
 private:
     std::string folder_;

@@ -142,8 +142,12 @@ void MainForm::BindHandlers() {
 
     On(ctl::Edit14, Event::Change, [this] { Files.Edit14Change(); });
     On(ctl::Write1, Event::Click, [this] { Files.Write1Click(); });
-    On(ctl::Read1, Event::Click, [this] { Files.Read1Click(); });
-    On(ctl::Recover1, Event::Click, [this] { Comforts.Recover1Click(); });
+    On(ctl::Read1, Event::Click, [this] {
+        if (MayReplaceMcaSpectrum()) Files.Read1Click();
+    });
+    On(ctl::Recover1, Event::Click, [this] {
+        if (MayReplaceMcaSpectrum()) Comforts.Recover1Click();
+    });
     On(ctl::Write2, Event::Click, [this] { Files.Write2Click(); });
     On(ctl::SaveAcqInf, Event::Click, [this] { Files.SaveAcqInfClick(); });
     On(ctl::AddStd, Event::Click, [this] { Quant.AddStdClick(); });
@@ -154,7 +158,9 @@ void MainForm::BindHandlers() {
     On(ctl::EditStd, Event::Click, [this] { Quant.EditStdClick(); });
     On(ctl::MLSQfit, Event::Click, [this] { Quant.MLSQfitClick(); });
     On(ctl::Export1, Event::Click, [this] { Exchange.ExportClick(); });
-    On(ctl::Import1, Event::Click, [this] { Exchange.ImportClick(); });
+    On(ctl::Import1, Event::Click, [this] {
+        if (MayReplaceMcaSpectrum()) Exchange.ImportClick();
+    });
     On(ctl::PlotLpt, Event::Click, [this] { Print.PlotLptClick(); });
     On(ctl::PrintSpec, Event::Click, [this] { Print.PrintSpecClick(); });
     On(ctl::SetupPrint, Event::Click, [this] { Print.SetupPrintClick(); });

@@ -64,6 +64,10 @@ public:
     EnergyCalibration& Calibration;
 
     void Exit1Click();
+    // Closing with an unsaved MCA spectrum asks to save it; with a run going, whether to stop it.
+    bool MayClose() override;
+    // Asks about an unsaved MCA spectrum before it is replaced; true when the caller may go on.
+    bool MayReplaceMcaSpectrum();
     // "OpenMCA" and its menu item: the open procedure, then the set-up confirmed before it.
     void OpenInstrument();
     // The print commands' view of the window: the displayed spectrum, and the scheme for paper.
@@ -87,6 +91,10 @@ protected:
     void WhySaid(const std::string& why) override { Comforts.Status.NoteFile(why); }
 
 private:
+    bool McaSpectrumUnsaved();
+    bool SettleUnsavedSpectrum();
+    // "&Write1" with the MCA memory on display; true when its counts are in a file.
+    bool SaveMcaSpectrum();
     void BuildDesign();
     void BindHandlers();
     void BindAnalysisHandlers();

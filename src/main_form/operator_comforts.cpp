@@ -1,11 +1,16 @@
 #include "main_form/operator_comforts.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "app/main_controls.h"
 #include "comfort/folder_kind.h"
 #include "main_form/main_form.h"
 
 namespace ztmca {
 namespace {
+
+constexpr char kLastSaveKey[] = "LastSave";
 
 bool HasCounts(const SpectrumMemory& m) {
     const int n = ChannelsInUse(m.MemorySize);
@@ -18,6 +23,16 @@ bool HasCounts(const SpectrumMemory& m) {
 
 OperatorComforts::OperatorComforts(MainForm& form) : Recovery(DefaultRecoveryFolder()), form_(form) {
     form_.Session().AddObserver(*this);
+    OfferRecoveryCopy();
+}
+
+void OperatorComforts::OfferRecoveryCopy() {
+    LocalDateTime runStart;
+    std::int64_t written = 0;
+    if (!Recovery.Newest(runStart, written)) return;
+    const std::string lastSave = form_.Host().Remembered(kLastSaveKey);
+    if (!lastSave.empty() && std::strtoll(lastSave.c_str(), nullptr, 10) >= written) return;
+    Status.NoteFile("Unsaved spectrum from " + form_.Host().FormatDateTime(runStart) + ": File -> Recover...");
 }
 
 OperatorComforts::~OperatorComforts() { form_.Session().RemoveObserver(*this); }
@@ -32,7 +47,11 @@ void OperatorComforts::SpectrumClearing() {
 
 void OperatorComforts::AcquisitionEnded(AcquisitionEnd reason) { Status.Ended(reason); }
 
-void OperatorComforts::Saved(const std::string& path, SaveKind) { Status.NoteFile(path); }
+void OperatorComforts::Saved(const std::string& path, SaveKind kind) {
+    Status.NoteFile(path);
+    if (kind == SaveKind::SpectrumFile || kind == SaveKind::Export)
+        form_.Host().Remember(kLastSaveKey, std::to_string(FileClockTicksNow()));
+}
 
 void OperatorComforts::AfterEvent(Event event) {
     if (--depth_ != 0) return;

@@ -48,6 +48,8 @@ public:
     void CursorKeyDown(CursorKey key, bool shift);
 
 private:
+    // At start-up: a recovery copy newer than the last save is offered in the status bar.
+    void OfferRecoveryCopy();
     void WriteCopy();
 
     MainForm& form_;

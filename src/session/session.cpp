@@ -111,7 +111,8 @@ void Session::SetCalibration(const EnergyCalibration& calibration) {
 }
 
 void Session::MarkSaved(const std::string& path, SaveKind kind) {
-    if (kind == SaveKind::SpectrumFile || kind == SaveKind::Export) mcaSaved_ = true;
+    // Only a file of the MCA memory keeps its counts; a work memory's file does not.
+    if ((kind == SaveKind::SpectrumFile || kind == SaveKind::Export) && shownMemory_ == 0) mcaSaved_ = true;
     Notify([&](SessionObserver& o) { o.Saved(path, kind); });
 }
 

@@ -224,6 +224,24 @@ int QtFormHost::Ask(std::string_view question, const std::vector<std::string>& b
     return -1;
 }
 
+namespace {
+
+QString RememberedKey(std::string_view key) {
+    return QStringLiteral("Remembered/") + QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+}
+
+}  // namespace
+
+std::string QtFormHost::Remembered(std::string_view key) {
+    QSettings settings(QStringLiteral("ztmca"), QStringLiteral("ztmca"));
+    return settings.value(RememberedKey(key)).toString().toStdString();
+}
+
+void QtFormHost::Remember(std::string_view key, std::string_view value) {
+    QSettings settings(QStringLiteral("ztmca"), QStringLiteral("ztmca"));
+    settings.setValue(RememberedKey(key), QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
+}
+
 std::unique_ptr<QtPrintJob> QtFormHost::StartJob(const PrintTarget& target, std::string& error) {
     const QString title =
         QStringLiteral("%1 - %2").arg(QApplication::applicationName(), QString::fromStdString(target.Title));

@@ -34,6 +34,8 @@ public:
     std::string FormatDateTime(const LocalDateTime& when) override;
     void CloseMainWindow() override;
     int Ask(std::string_view question, const std::vector<std::string>& buttons) override;
+    std::string Remembered(std::string_view key) override;
+    void Remember(std::string_view key, std::string_view value) override;
     std::string ShortDate(const LocalDateTime& when) override;
     std::string LongTime(const LocalDateTime& when) override;
     bool HasPrinter() override;

@@ -146,6 +146,11 @@ bool TForm1::CursorKeyPressed(const QKeyEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // An unsaved spectrum or a running acquisition is asked about first.
+    if (!form_->MayClose()) {
+        event->ignore();
+        return;
+    }
     // Closing ends the program with no further word to the instrument: no poll tick either.
     QMainWindow::closeEvent(event);
     if (event->isAccepted()) view_->StopTimers();

@@ -1,6 +1,7 @@
 #pragma once
 // A desktop for form tests: fixed-width text, scripted dialogs and file choices, a fixed clock.
 #include <deque>
+#include <map>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -77,6 +78,11 @@ public:
         answers.pop_front();
         return answer;
     }
+    std::string Remembered(std::string_view key) override {
+        const auto it = remembered.find(std::string(key));
+        return it == remembered.end() ? std::string() : it->second;
+    }
+    void Remember(std::string_view key, std::string_view value) override { remembered[std::string(key)] = value; }
     std::unique_ptr<PrintJob> BeginPrint(const PrintTarget& target, std::string& error) override {
         printTargets.push_back(target);
         if (!beginError.empty()) {
@@ -107,6 +113,7 @@ public:
     bool hasPrinter = false;
     std::optional<bool> setupAnswer;  // empty: the set-up dialog is cancelled; else print to file
     std::string setupFile;            // the output file the set-up names when printing to file
+    std::map<std::string, std::string> remembered;
     std::deque<int> answers;          // the buttons pressed in the questions; none left: closed
     std::vector<std::string> questions;
     std::vector<std::vector<std::string>> questionButtons;

@@ -1,6 +1,9 @@
 // What the operator sees and does with the mouse and the menus, checked on the real widgets.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QMessageBox>
+
 #include <QAction>
 #include <cmath>
 #include <QLabel>
@@ -59,11 +62,31 @@ TEST(WindowMenus, AboutShowsTheProgramAndClosesWithOk) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST(WindowMenus, ExitClosesTheWindowWithoutAWordToTheInstrument) {
+// Closing during a run asks; "Cancel" keeps the window, "Leave running" closes it without a word
+// to the instrument.
+TEST(WindowMenus, ExitDuringARunAsksAndLeavingItRunningSaysNothingToTheInstrument) {
     WindowFixture w;
     w.Press("McaOpen");
     w.Press("McaStart");
     w.transport->writes.clear();
+    QStringList asked;
+    const auto answer = [&](const char* button) {
+        testing::AnswerNextDialog([&asked, button](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* b : box->buttons()) asked << b->text();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QLatin1String(button)) b->click();
+        });
+    };
+    answer("Cancel");
+    w.Find<QAction>("Exit1")->trigger();
+    EXPECT_TRUE(w.window->isVisible());
+    EXPECT_TRUE(asked.contains(QStringLiteral("Stop and save")));
+    EXPECT_TRUE(asked.contains(QStringLiteral("Leave running")));
+
+    w.transport->writes.clear();
+    answer("Leave running");
     w.Find<QAction>("Exit1")->trigger();
     QTest::qWait(250);  // no poll tick either while the program winds down
     EXPECT_FALSE(w.window->isVisible());
