@@ -54,9 +54,9 @@ void PeakPart::PeakFitAll1Click() {
     plot_.RequestRedraw(true);
 }
 
-bool PeakPart::ChooseLines(std::span<const std::string> names, std::string& unknown) {
+bool PeakPart::ChooseLines(const std::vector<std::string>& names, std::string& unknown) {
     if (!MarkerLinesOf(names, Lines, unknown)) return false;
-    LineNames.assign(names.begin(), names.end());
+    LineNames = names;
     plot_.RequestRedraw(true);
     return true;
 }

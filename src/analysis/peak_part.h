@@ -47,7 +47,7 @@ public:
     void PeakFit1Click();
     void PeakFitAll1Click();
     // Takes the names' lines; false (and nothing changes) when a name is unknown.
-    bool ChooseLines(std::span<const std::string> names, std::string& unknown);
+    bool ChooseLines(const std::vector<std::string>& names, std::string& unknown);
 
     // The marker labels drawn by the last redraw.
     std::span<const LabelBox> LabelBoxes() const { return {labels_.data(), labelCount_}; }
