@@ -252,6 +252,34 @@ constexpr Tip kTips[] = {
     {"TRoiTableWindow", "RoiTableView", "One row per ROI that is on"},
     {"TRoiTableWindow", "RoiTableExport", "Export the table as CSV"},
     {"TRoiTableWindow", "RoiTableCopy", "Copy the table as tab-separated text"},
+    // Peak table window.
+    {"TPeakTableWindow", "PeakTableView", "One row per found peak: where it is, how significant, and its fit"},
+    {"TPeakTableWindow", "PeakTableCopy", "Copy the table as tab-separated text"},
+    // Peak search settings.
+    {"TSearchSettingsDialog", "SearchThresholdLabel", "Significance a peak needs, in standard deviations of the background"},
+    {"TSearchSettingsDialog", "SearchThreshold", "Significance a peak needs, in standard deviations (default 4)"},
+    {"TSearchSettingsDialog", "SearchMinWidthLabel", "Adjacent channels that must stay above the threshold"},
+    {"TSearchSettingsDialog", "SearchMinWidth", "Adjacent channels that must stay above the threshold (1 to 64)"},
+    {"TSearchSettingsDialog", "SearchFwhmLabel", "Peak width the search expects at every channel"},
+    {"TSearchSettingsDialog", "SearchFwhm", "Peak width in channels; 0: from a measured peak, else 3 ch or 2.5 % of the channel"},
+    {"TSearchSettingsDialog", "SearchFwhmNote", "0: the width follows the channel"},
+    {"TSearchSettingsDialog", "SearchResult", "Why a value was refused"},
+    {"TSearchSettingsDialog", "SearchOk", "OK: take the three values"},
+    {"TSearchSettingsDialog", "SearchCancel", "Cancel: close, the settings unchanged"},
+    // Lines.
+    {"TLinesDialog", "LinesElementLabel", "Elements: their K, L and M X-ray lines"},
+    {"TLinesDialog", "LinesElement", "Elements: their K, L and M X-ray lines"},
+    {"TLinesDialog", "LinesAddElement", "Add the element to the chosen names"},
+    {"TLinesDialog", "LinesNuclideLabel", "Nuclides: their gamma and X-ray lines"},
+    {"TLinesDialog", "LinesNuclide", "Nuclides: their gamma and X-ray lines"},
+    {"TLinesDialog", "LinesAddNuclide", "Add the nuclide to the chosen names"},
+    {"TLinesDialog", "LinesChosenLabel", "Elements and nuclides whose lines are marked"},
+    {"TLinesDialog", "LinesChosen", "Elements and nuclides whose lines are marked, separated by commas"},
+    {"TLinesDialog", "LinesTable", "The lines of the chosen names with their relative intensities"},
+    {"TLinesDialog", "LinesResult", "How many lines, or which name is unknown"},
+    {"TLinesDialog", "LinesClear", "Remove every chosen name"},
+    {"TLinesDialog", "LinesOk", "OK: mark these lines and name the peaks by them"},
+    {"TLinesDialog", "LinesCancel", "Cancel: close, the lines unchanged"},
 };
 
 std::string_view Find(std::string_view formClass, std::string_view control) {

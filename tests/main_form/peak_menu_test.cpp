@@ -36,7 +36,8 @@ TEST_P(SimulatedPeaks, LinesAreFoundAndNamedAfterACalibrationAndNothingElseIsNam
     options.Source = c.Source;
     options.InputRate = 20000;
     transport.AddInstrument("ZTSIM001", options);
-    MainForm form(host, transport, clock);
+    const auto owner = std::make_unique<MainForm>(host, transport, clock);
+    MainForm& form = *owner;
     form.Click("McaOpen");
     host.modalActions.push_back([](Form& dialog) {
         dialog.EnterText("PresetRT", "30.0");

@@ -115,5 +115,36 @@ TEST(WindowPeaks, FittedCurvesAndLineLabelsApartInBothLayouts) {
     }
 }
 
+TEST(WindowPeaks, SettingsAndLinesDialogsOpenFromTheMenu) {
+    WindowFixture w;
+    MainForm& form = Model(w);
+    testing::AnswerNextDialog([](QWidget* dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("SearchSettingsDialog"));
+        auto* threshold = dialog->findChild<QLineEdit*>(QStringLiteral("SearchThreshold"));
+        ASSERT_NE(threshold, nullptr);
+        EXPECT_EQ(threshold->text(), QStringLiteral("4"));
+        threshold->selectAll();
+        QTest::keyClicks(threshold, QStringLiteral("6"));
+        testing::SaveShot(dialog, QStringLiteral("search_settings"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("SearchOk")), Qt::LeftButton);
+    });
+    Trigger(w, "PeakSearchSettings1");
+    EXPECT_EQ(form.Peaks.Settings.Threshold, 6.0);
+    testing::AnswerNextDialog([](QWidget* dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("LinesDialog"));
+        auto* chosen = dialog->findChild<QLineEdit*>(QStringLiteral("LinesChosen"));
+        ASSERT_NE(chosen, nullptr);
+        QTest::keyClicks(chosen, QStringLiteral("Cu, Cs-137"));
+        QApplication::processEvents();
+        auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("LinesTable"));
+        ASSERT_NE(table, nullptr);
+        EXPECT_GT(table->rowCount(), 5);
+        testing::SaveShot(dialog, QStringLiteral("lines_dialog"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("LinesOk")), Qt::LeftButton);
+    });
+    Trigger(w, "Lines1");
+    EXPECT_EQ(form.Peaks.LineNames, (std::vector<std::string>{"Cu", "Cs-137"}));
+}
+
 }  // namespace
 }  // namespace ztmca
