@@ -2,11 +2,14 @@
 // layouts, line and dot traces, log and linear scales.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <random>
 
 #include "alloc_counter.h"
 #include "support/null_host.h"
+#include "analysis/peak_analysis.h"
 #include "main_form/main_form.h"
 
 namespace {
@@ -62,5 +65,74 @@ void BM_FullRedraw(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FullRedraw)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// The same redraw with the found peaks' ticks, their fitted curves and labelled line markers over
+// the trace. Argument: large layout.
+void BM_RedrawWithPeaks(benchmark::State& state) {
+    testing::NullHost host;
+    testing::NoInstrument transport;
+    auto form = std::make_unique<MainForm>(host, transport);
+    if (state.range(0) == 1) {
+        form->View.Edit1Click(WindowState::Normal);
+        form->View.Edit1Click(WindowState::Normal);
+    }
+    FillSpectrum(form->State.Memory.MainCounts);
+    form->State.Memory.MemorySize = 8192;
+    form->Display.DispStartCh = 0;
+    form->Display.DispEndCh = 8191;
+    EnergyCalibration calibration;
+    calibration.Valid = 1;
+    calibration.Gain = 0.25f;
+    SetFieldText(calibration.Unit, "keV");
+    form->ApplyCalibration(calibration);
+    std::string unknown;
+    form->Peaks.ChooseLines({"Cs-137", "Co-57", "Ba-133", "Eu-152", "Pb"}, unknown);
+    form->Click("PeakSearch1");
+    form->Click("PeakFitAll1");
+    const std::size_t before = ztmca::bench::AllocationCount();
+    for (auto _ : state) {
+        form->Display.RedrawNeeded = 1;
+        form->View.PaintBox1Paint();
+        benchmark::DoNotOptimize(form->Bitmaps.PaintBox.Data());
+    }
+    const double allocations = static_cast<double>(ztmca::bench::AllocationCount() - before);
+    state.counters["allocs_per_redraw"] = allocations / static_cast<double>(state.iterations());
+    state.counters["peaks"] = static_cast<double>(form->Peaks.Peaks.Rows().size());
+    state.counters["curves"] = static_cast<double>(form->Peaks.Peaks.Curves().size());
+    state.SetLabel(state.range(0) ? "1024x600" : "512x300");
+}
+
+BENCHMARK(BM_RedrawWithPeaks)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Twelve Gaussians of 20000 counts, 2.5 % of their channel wide, on 100 counts per channel, with
+// Poisson noise of a fixed seed.
+void FillGaussianSpectrum(ChannelArray& counts) {
+    std::mt19937_64 rng(7);
+    for (int ch = 0; ch < kMaxChannels; ++ch) {
+        double mean = 100.0;
+        for (int k = 1; k <= 12; ++k) {
+            const double centre = 600.0 * k, sigma = 0.025 * centre / 2.3548;
+            const double z = (ch - centre) / sigma;
+            mean += 20000.0 / (sigma * 2.5066283) * std::exp(-0.5 * z * z);
+        }
+        counts[static_cast<std::size_t>(ch)] = std::poisson_distribution<std::int32_t>(mean)(rng);
+    }
+}
+
+// "Fit all found peaks" over the 8192 channels: time and heap allocations per run.
+void BM_FitAllFoundPeaks(benchmark::State& state) {
+    auto counts = std::make_unique<ChannelArray>();
+    FillGaussianSpectrum(*counts);
+    auto peaks = std::make_unique<PeakAnalysis>();
+    peaks->Search(*counts, SearchSettings{});
+    const std::size_t before = ztmca::bench::AllocationCount();
+    for (auto _ : state) benchmark::DoNotOptimize(peaks->FitAll(*counts));
+    const double allocations = static_cast<double>(ztmca::bench::AllocationCount() - before);
+    state.counters["allocs_per_run"] = allocations / static_cast<double>(state.iterations());
+    state.counters["peaks"] = static_cast<double>(peaks->Rows().size());
+    state.counters["curves"] = static_cast<double>(peaks->Curves().size());
+}
+
+BENCHMARK(BM_FitAllFoundPeaks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,18 +1,14 @@
 #include "analysis/line_library.h"
 
-#include <xraylib/xraylib.h>
-
 #include <cmath>
 #include <cstdio>
 
 #include "analysis/gamma_lines_data.h"
+#include "analysis/marker_lines.h"
 #include "app/text_convert.h"
 
 namespace ztmca {
 namespace {
-
-constexpr int kFirstElement = 11;  // sodium: lighter elements' K lines lie below the usual range
-constexpr int kLastElement = 92;
 
 std::string Label(std::string_view name, double keV) {
     char number[32];
@@ -27,22 +23,12 @@ std::string_view NextField(std::string_view& row) {
     return field;
 }
 
+// The lines operators calibrate with: K-alpha, K-beta and L-alpha of each element.
 void AddXRayLines(std::vector<CalibrationLine>& lines) {
-    struct Kind {
-        int Line;
-        const char* Name;
-    };
-    constexpr Kind kinds[] = {{KA_LINE, "K-alpha"}, {KB_LINE, "K-beta"}, {LA_LINE, "L-alpha"}};
-    for (int z = kFirstElement; z <= kLastElement; ++z) {
-        char* symbol = AtomicNumberToSymbol(z, nullptr);
-        if (symbol == nullptr) continue;
-        const std::string element = symbol;
-        xrlFree(symbol);
-        for (const Kind& kind : kinds) {
-            const double keV = LineEnergy(z, kind.Line, nullptr);
-            if (keV > 0.0) lines.push_back({Label(element + " " + kind.Name, keV), keV});
-        }
-    }
+    for (std::size_t i = 0; i < MarkerElements().size(); ++i)
+        for (const MarkerLine& line : XRayLinesOf(kFirstMarkerElement + static_cast<int>(i)))
+            if (line.Tag.ends_with("Ka") || line.Tag.ends_with("Kb") || line.Tag.ends_with("La"))
+                lines.push_back({Label(line.Name, line.EnergyKeV), line.EnergyKeV, line.Source, 0.0});
 }
 
 }  // namespace
@@ -63,7 +49,9 @@ std::vector<CalibrationLine> ParseGammaLines(std::string_view csv) {
         const std::string_view nuclide = NextField(row);
         double keV = 0.0;
         if (nuclide.empty() || !TryStrToFloat(NextField(row), keV) || !(keV > 0.0) || !std::isfinite(keV)) continue;
-        lines.push_back({Label(nuclide, keV), keV});
+        double percent = 0.0;
+        if (!TryStrToFloat(NextField(row), percent) || !std::isfinite(percent) || percent < 0.0) percent = 0.0;
+        lines.push_back({Label(nuclide, keV), keV, std::string(nuclide), percent});
     }
     return lines;
 }

@@ -10,6 +10,8 @@ namespace ztmca {
 struct CalibrationLine {
     std::string Label;   // "Cs-137 661.657 keV", "Cu K-alpha 8.041 keV"
     double EnergyKeV = 0.0;
+    std::string Source;      // the nuclide or the element symbol
+    double Intensity = 0.0;  // gamma lines: emissions per 100 decays (0 where the row gives none)
 };
 
 // The gamma lines in file order, then the X-ray lines by element; built once.

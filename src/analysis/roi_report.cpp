@@ -100,17 +100,18 @@ std::vector<std::string> RoiRowCells(const RoiRow& row, const EnergyCalibration&
     return cells;
 }
 
+void AppendTableRow(std::string& text, const std::vector<std::string>& cells, char separator) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) text += separator;
+        text += separator == ',' ? CsvField(cells[i]) : Cleaned(cells[i]);
+    }
+    text += '\n';
+}
+
 std::string RoiTableText(std::span<const RoiRow> rows, const EnergyCalibration& calibration, char separator) {
     std::string text;
-    const auto line = [&](const std::vector<std::string>& cells) {
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            if (i > 0) text += separator;
-            text += separator == ',' ? CsvField(cells[i]) : Cleaned(cells[i]);
-        }
-        text += '\n';
-    };
-    line(RoiTableColumns(calibration));
-    for (const RoiRow& row : rows) line(RoiRowCells(row, calibration));
+    AppendTableRow(text, RoiTableColumns(calibration), separator);
+    for (const RoiRow& row : rows) AppendTableRow(text, RoiRowCells(row, calibration), separator);
     return text;
 }
 

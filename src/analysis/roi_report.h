@@ -37,6 +37,8 @@ RoiRow MeasureRoiRow(std::span<const std::int32_t> counts, int number, std::stri
 // needed), '\t' the clipboard's tab-separated text.
 std::vector<std::string> RoiTableColumns(const EnergyCalibration& calibration);
 std::vector<std::string> RoiRowCells(const RoiRow& row, const EnergyCalibration& calibration);
+// One row of such a table: CSV fields for ',', cells cleaned of tabs and line breaks otherwise.
+void AppendTableRow(std::string& text, const std::vector<std::string>& cells, char separator);
 std::string RoiTableText(std::span<const RoiRow> rows, const EnergyCalibration& calibration, char separator);
 
 }  // namespace ztmca

@@ -1,6 +1,7 @@
 #include "analyze/analyze_command.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "analyze/analyze_output.h"
@@ -24,6 +25,11 @@ constexpr char kUsageText[] =
     "  --rois LOW-HIGH[,LOW-HIGH...]  the ROIs (low <= ch < high), else those of the file's header\n"
     "  --json                  one JSON object per file per line\n"
     "  --csv                   one table of all files' ROIs with a file column\n"
+    "  --peaks                 the peak table: found peaks with their energy and significance\n"
+    "  --threshold S           the search's threshold in standard deviations (default 4)\n"
+    "  --fwhm CH               the expected FWHM in channels (default: 3 channels or 2.5 % of the channel)\n"
+    "  --fit                   fit the found peaks: centroid, FWHM and area with uncertainties, chi2/dof\n"
+    "  --lines EL,NUC...       elements (Cu) and nuclides (Cs-137) whose lines name the peaks\n"
     "formats by extension: dat (this program's spectrum file), n42, spe, chn, msa, csv\n";
 
 enum class Output { Text, Json, Csv };
@@ -36,6 +42,10 @@ struct Options {
     std::vector<std::pair<std::int32_t, std::int32_t>> Rois;
     Output Format = Output::Text;
     std::vector<std::string> Files;
+    bool Peaks = false;
+    bool Fit = false;
+    SearchSettings Search;
+    std::vector<MarkerLine> Lines;
 };
 
 int Usage(std::ostream& err, std::string_view why) {
@@ -89,7 +99,17 @@ void TakeFileCalibration(const LoadedSpectrum& loaded, CalibrationSection& secti
     section.Source = c.Valid != 0 ? CalibrationSource::File : CalibrationSource::None;
 }
 
-bool Analyze(const Options& options, const std::string& name, AnalyzedFile& result, std::string& error) {
+void FindPeaks(const Options& options, std::span<const std::int32_t> counts, PeakAnalysis& peaks,
+               AnalyzedFile& result) {
+    result.PeaksAsked = true;
+    result.Lines = options.Lines;
+    if (peaks.Search(counts, options.Search) != SearchOutcome::Done) return;
+    if (options.Fit) peaks.FitAll(counts);
+    result.Peaks.assign(peaks.Rows().begin(), peaks.Rows().end());
+}
+
+bool Analyze(const Options& options, const std::string& name, PeakAnalysis& peaks, AnalyzedFile& result,
+             std::string& error) {
     LoadedSpectrum loaded;
     if (!LoadSpectrum(PathFromUtf8(name), options.Unit, loaded, error)) return false;
     const SpectrumSnapshot& s = loaded.Spectrum;
@@ -125,6 +145,7 @@ bool Analyze(const Options& options, const std::string& name, AnalyzedFile& resu
                                                     result.LiveSeconds));
         }
     }
+    if (options.Peaks) FindPeaks(options, counts, peaks, result);
     if (!loaded.Notice.empty()) error = "note: " + loaded.Notice;
     return true;
 }
@@ -133,7 +154,7 @@ bool Analyze(const Options& options, const std::string& name, AnalyzedFile& resu
 
 int RunAnalyze(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     Options options;
-    bool jsonAsked = false, csvAsked = false;
+    bool jsonAsked = false, csvAsked = false, thresholdAsked = false, fwhmAsked = false, linesAsked = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string value;
@@ -161,6 +182,22 @@ int RunAnalyze(std::span<const std::string> args, std::ostream& out, std::ostrea
             if (!next() || !ParseRois(value, options.Rois))
                 return Usage(err, "--rois takes LOW-HIGH[,LOW-HIGH...] with whole channels, LOW below HIGH");
             options.OwnRois = true;
+        } else if (a == "--peaks") {
+            options.Peaks = true;
+        } else if (a == "--fit") {
+            options.Fit = true;
+        } else if (a == "--threshold") {
+            if (!next() || !TryStrToFloat(value, options.Search.Threshold))
+                return Usage(err, "--threshold takes a number of standard deviations");
+            thresholdAsked = true;
+        } else if (a == "--fwhm") {
+            if (!next() || !TryStrToFloat(value, options.Search.Fwhm)) return Usage(err, "--fwhm takes a width in channels");
+            fwhmAsked = true;
+        } else if (a == "--lines") {
+            std::string unknown;
+            if (!next() || !MarkerLinesOf(SplitLineNames(value), options.Lines, unknown))
+                return Usage(err, "--lines: unknown element or nuclide \"" + unknown + "\"");
+            linesAsked = true;
         } else if (a == "--json") {
             jsonAsked = true;
         } else if (a == "--csv") {
@@ -172,19 +209,27 @@ int RunAnalyze(std::span<const std::string> args, std::ostream& out, std::ostrea
         }
     }
     if (jsonAsked && csvAsked) return Usage(err, "give --json or --csv, not both");
+    if (!options.Peaks && (options.Fit || thresholdAsked || fwhmAsked || linesAsked))
+        return Usage(err, "--fit, --threshold, --fwhm and --lines go with --peaks");
+    if (options.Peaks && csvAsked) return Usage(err, "--peaks goes with the text output or --json, not --csv");
+    if (const SearchOutcome checked = CheckSearchSettings(options.Search); checked != SearchOutcome::Done)
+        return Usage(err, std::string(checked == SearchOutcome::BadThreshold ? "--threshold: " : "--fwhm: ") +
+                              std::string(SearchOutcomeText(checked)));
     if (options.Files.empty()) return Usage(err, "no input file");
     if (!options.Points.empty() && options.Points.size() < (options.Model == CalibrationModel::Quadratic ? 3u : 2u))
         return Usage(err, options.Model == CalibrationModel::Quadratic ? "a quadratic needs three --calibrate points"
                                                                        : "a line needs two --calibrate points");
     options.Format = jsonAsked ? Output::Json : csvAsked ? Output::Csv : Output::Text;
 
+    // Its rows and matrices are made once for all files.
+    const auto peaks = std::make_unique<PeakAnalysis>();
     int status = kOk;
     if (options.Format == Output::Csv) WriteCsvHeader(out);
     bool first = true;
     for (const std::string& file : options.Files) {
         AnalyzedFile result;
         std::string message;
-        if (!Analyze(options, file, result, message)) {
+        if (!Analyze(options, file, *peaks, result, message)) {
             err << "ztmca-analyze: " << file << ": " << message << '\n';
             status = kFileFailed;
             continue;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/peak_report.h"
 #include "app/text_convert.h"
 
 namespace ztmca {
@@ -105,18 +106,65 @@ std::string CalibrationJson(const CalibrationSection& c) {
     return s + "}";
 }
 
+std::string ObjectJson(const std::vector<Field>& fields) {
+    std::string s;
+    for (const Field& f : fields) {
+        if (!s.empty()) s += ",";
+        s += JsonString(f.Key) + ":" + (f.IsText ? JsonString(f.Text) : JsonNumber(f.Number));
+    }
+    return s;
+}
+
 std::string RoisJson(const AnalyzedFile& file) {
     std::string s = "[";
     for (std::size_t i = 0; i < file.Rois.size(); ++i) {
         if (i > 0) s += ",";
-        s += "{";
-        bool first = true;
-        for (const Field& f : RoiFields(file.Rois[i], file.Calibration)) {
-            if (!first) s += ",";
-            first = false;
-            s += JsonString(f.Key) + ":" + (f.IsText ? JsonString(f.Text) : JsonNumber(f.Number));
-        }
-        s += "}";
+        s += "{" + ObjectJson(RoiFields(file.Rois[i], file.Calibration)) + "}";
+    }
+    return s + "]";
+}
+
+bool Converged(const PeakRow& row) { return row.Fitted && row.Status == FitStatus::Converged; }
+
+std::string_view FitState(const PeakRow& row) {
+    if (!row.Fitted) return "not fitted";
+    return row.Status == FitStatus::Converged ? "converged" : FitStatusText(row.Status);
+}
+
+std::vector<Field> PeakFields(const PeakRow& row, const CalibrationSection& section) {
+    const bool calibrated = section.Source != CalibrationSource::None;
+    const EnergyCalibration& c = section.Calibration;
+    const bool fitted = Converged(row);
+    const double centroid = PeakCentroid(row), fwhm = PeakFwhm(row);
+    const auto fit = [&](double value) { return fitted ? std::optional<double>(value) : std::nullopt; };
+    const auto energy = [&](double value) { return calibrated ? std::optional<double>(value) : std::nullopt; };
+    return {
+        {"channel", row.Found.Channel, {}},
+        {"significance", row.Searched ? std::optional<double>(row.Found.Significance) : std::nullopt, {}},
+        {"centroid", centroid, {}},
+        {"centroid_uncertainty", fit(row.Fit.CentroidUncertainty), {}},
+        {"energy", energy(EnergyAt(c, centroid)), {}},
+        {"unit", std::nullopt, UnitText(section), true},
+        {"fwhm", fwhm, {}},
+        {"fwhm_uncertainty", fit(row.Fit.FwhmUncertainty), {}},
+        {"fwhm_energy", energy(EnergyAt(c, centroid + fwhm / 2.0) - EnergyAt(c, centroid - fwhm / 2.0)), {}},
+        {"area", fit(row.Fit.Area), {}},
+        {"area_uncertainty", fit(row.Fit.AreaUncertainty), {}},
+        {"chi2_dof", fit(row.ChiSquarePerDof), {}},
+        {"fit", std::nullopt, std::string(FitState(row)), true},
+    };
+}
+
+std::string PeaksJson(const AnalyzedFile& file) {
+    const EnergyCalibration shown =
+        file.Calibration.Source == CalibrationSource::None ? EnergyCalibration{} : file.Calibration.Calibration;
+    std::string s = "[";
+    for (std::size_t i = 0; i < file.Peaks.size(); ++i) {
+        if (i > 0) s += ",";
+        s += "{" + ObjectJson(PeakFields(file.Peaks[i], file.Calibration)) + ",\"lines\":[";
+        const auto names = PeakLineSuggestions(file.Peaks[i], shown, file.Lines);
+        for (std::size_t k = 0; k < names.size(); ++k) s += (k > 0 ? "," : "") + JsonString(names[k]);
+        s += "]}";
     }
     return s + "]";
 }
@@ -127,7 +175,9 @@ void WriteJsonLine(const AnalyzedFile& file, std::ostream& out) {
     out << "{\"file\":" << JsonString(file.File) << ",\"format\":" << JsonString(file.Format)
         << ",\"channels\":" << file.Channels << ",\"live_time\":" << JsonNumber(file.LiveSeconds)
         << ",\"real_time\":" << JsonNumber(file.RealSeconds) << ",\"calibration\":" << CalibrationJson(file.Calibration)
-        << ",\"rois\":" << RoisJson(file) << "}\n";
+        << ",\"rois\":" << RoisJson(file);
+    if (file.PeaksAsked) out << ",\"peaks\":" << PeaksJson(file);
+    out << "}\n";
 }
 
 void WriteCsvHeader(std::ostream& out) {
@@ -169,6 +219,7 @@ void WriteText(const AnalyzedFile& file, std::ostream& out) {
     }
     const EnergyCalibration shown = c.Source == CalibrationSource::None ? EnergyCalibration{} : c.Calibration;
     out << RoiTableText(file.Rois, shown, '\t');
+    if (file.PeaksAsked) out << "peaks:\n" << PeakTableText(file.Peaks, shown, file.Lines, '\t');
 }
 
 }  // namespace ztmca

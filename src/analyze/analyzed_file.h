@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "analysis/calibration_fit.h"
+#include "analysis/marker_lines.h"
+#include "analysis/peak_analysis.h"
 #include "analysis/roi_report.h"
 #include "app/energy_calibration.h"
 
@@ -29,6 +31,10 @@ struct AnalyzedFile {
     double RealSeconds = 0.0;
     CalibrationSection Calibration;
     std::vector<RoiRow> Rois;
+    // --peaks: the peak table, with the lines of --lines to name them.
+    bool PeaksAsked = false;
+    std::vector<PeakRow> Peaks;
+    std::vector<MarkerLine> Lines;
 };
 
 }  // namespace ztmca

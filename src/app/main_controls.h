@@ -37,6 +37,12 @@ inline constexpr ControlId Analysis1{"Analysis1"};
 inline constexpr ControlId Calibration1{"Calibration1"};
 inline constexpr ControlId EnergyAxis1{"EnergyAxis1"};
 inline constexpr ControlId RoiTable1{"RoiTable1"};
+inline constexpr ControlId N2{"N2"};
+inline constexpr ControlId PeakSearch1{"PeakSearch1"};
+inline constexpr ControlId PeakSearchSettings1{"PeakSearchSettings1"};
+inline constexpr ControlId PeakFit1{"PeakFit1"};
+inline constexpr ControlId PeakFitAll1{"PeakFitAll1"};
+inline constexpr ControlId Lines1{"Lines1"};
 inline constexpr ControlId Help1{"Help1"};
 inline constexpr ControlId About1{"About1"};
 inline constexpr ControlId GroupBox3{"GroupBox3"};
@@ -145,7 +151,7 @@ inline constexpr ControlId Timer1{"Timer1"};
 inline constexpr ControlId kAll[] = {
     File1, Read1, Write1, Write2, Import1, Export1, Recover1, SetupPrint, N1, Exit1, Config1, Utility,
     DefaultVal1, Option1, Connect1, Open1, Scan1, Quant, AddStd, LoadStd, EditStd, MLSQfit, Analysis1,
-    Calibration1, EnergyAxis1, RoiTable1, Help1, About1, GroupBox3, MemBank0, MemBank1, GroupBox5, MCA1Spec,
+    Calibration1, EnergyAxis1, RoiTable1, N2, PeakSearch1, PeakSearchSettings1, PeakFit1, PeakFitAll1, Lines1, Help1, About1, GroupBox3, MemBank0, MemBank1, GroupBox5, MCA1Spec,
     Mem1Spec, Mem2Spec, Mem3Spec, GroupBox4, Label11, Edit8, Label12, Edit9, Label13, Edit10, Label14, Edit11,
     Label15, Edit12, Label16, Edit13, Edit14, SaveAcqInf, PaintBox1, Label1, Label3, Label5, Label8, Label9,
     Label6, Label7, Label10, Label2, AXFM, SXFM, VOZE, ROISet, SxfmStart, SxfmStop, SxfmPause, SxfmClear,

@@ -37,6 +37,12 @@ std::int64_t HeightOf(std::int64_t value, const CountScale& scale) {
     return static_cast<std::int64_t>(scale.Height) * value / scale.FullScale;
 }
 
+double HeightOfCounts(double value, const CountScale& scale) {
+    if (scale.Reduce) value = std::max(value - static_cast<double>(scale.Subtract), 0.0);
+    if (scale.Log) return value < 1.0 ? 0.0 : std::log10(value + 0.5) * scale.Decade;
+    return scale.Height * value / scale.FullScale;
+}
+
 int RowOf(std::int64_t height, int plotHeight) {
     return static_cast<int>(std::clamp<std::int64_t>(plotHeight - height, 0, plotHeight - 1));
 }

@@ -31,6 +31,8 @@ struct CountScale {
 std::int64_t ReducedCount(std::int32_t count, const CountScale& scale);
 // Height of a reduced count in pixels; may exceed the plot height or be negative.
 std::int64_t HeightOf(std::int64_t value, const CountScale& scale);
+// HeightOf for a model's expected counts (any real value), for curves drawn over the trace.
+double HeightOfCounts(double value, const CountScale& scale);
 // Screen row of a height, limited to the plot's rows.
 int RowOf(std::int64_t height, int plotHeight);
 

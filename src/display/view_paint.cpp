@@ -95,6 +95,9 @@ void ViewPart::DrawFrame(const Frame& frame) {
                 DrawLineTrace(plot, Plot, frame.Mapping, w, d.DataColor);
         }
         DrawOverlays();
+        if (frame.Mapping.Valid && PhaMode() && overlay_ != nullptr)
+            overlay_->DrawOverTrace(plot, form_.Host(),
+                                    {Plot, frame.Mapping, frame.Scale, d.DispStartCh, d.DispEndCh, w, d.TextColor});
     }
     DrawCursorMarker(plot, Plot, CursorMarkerAt(frame.Mapping, d.CursorCh, d.DispStartCh, w), kCursorColour);
     ComposePlot();

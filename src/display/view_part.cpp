@@ -45,6 +45,7 @@ ViewPart::ViewPart(Form& form, Session& session, AcquisitionPart& acquisition)
     : form_(form), session_(session), acq_(acquisition), state_(session.State()) {}
 
 void ViewPart::Attach(PlotDecorations& decorations) { decorations_ = &decorations; }
+void ViewPart::AttachOverlay(PlotOverlay& overlay) { overlay_ = &overlay; }
 
 void ViewPart::DisplayStartup() {
     DisplayBitmaps& b = Bitmaps;

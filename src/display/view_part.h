@@ -9,6 +9,7 @@
 #include "display/display_state.h"
 #include "app/plot_decorations.h"
 #include "display/plot_mapping.h"
+#include "display/plot_overlay.h"
 #include "link/acquisition_part.h"
 #include "app/roi_table.h"
 #include "session/session.h"
@@ -23,6 +24,8 @@ public:
 
     // The ROI marks drawn over the plot.
     void Attach(PlotDecorations& decorations);
+    // What is drawn over the trace (peaks, curves, line markers).
+    void AttachOverlay(PlotOverlay& overlay);
 
     DisplayState Display;
     PlotArrays Plot;
@@ -118,6 +121,7 @@ private:
     AcquisitionPart& acq_;
     AppState& state_;
     PlotDecorations* decorations_ = nullptr;
+    PlotOverlay* overlay_ = nullptr;
     PlotArrays overlayColumns_;  // where an overlay's columns are worked out, kept for the redraw
     std::size_t titleBytes_ = 0;  // of the name, shown before "..." when cut
     bool titleCut_ = false;

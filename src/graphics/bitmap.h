@@ -22,6 +22,8 @@ constexpr Colour kButtonFace = 0xF0F0F0;
 constexpr Colour kYellow = 0x00FFFF;
 constexpr Colour kMagenta = 0xFF00FF;
 constexpr Colour kOrange = 0x0080FF;
+constexpr Colour kAzure = 0xFF8000;
+constexpr Colour kAmber = 0x00C0FF;
 }  // namespace colours
 
 class Bitmap {

@@ -32,6 +32,7 @@ MainForm::MainForm(FormHost& host, UsbTransport& transport, LinkClock& clock)
       Calibration(session_.Calibration()) {
     Acquisition.Attach(View);
     View.Attach(Roi);
+    View.AttachOverlay(Peaks);
     // Construction order of the window: design, information file name, defaults, timer off,
     // then the start-up steps of the display, the ROI table and the energy calibration.
     BuildDesign();
@@ -165,6 +166,7 @@ void MainForm::BindHandlers() {
     On(ctl::PrintSpec, Event::Click, [this] { Print.PrintSpecClick(); });
     On(ctl::SetupPrint, Event::Click, [this] { Print.SetupPrintClick(); });
     BindAnalysisHandlers();
+    BindPeakHandlers();
 }
 
 }  // namespace ztmca

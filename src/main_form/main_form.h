@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/analysis_part.h"
+#include "analysis/peak_part.h"
 #include "app/form.h"
 #include "app/main_controls.h"
 #include "display/view_part.h"
@@ -11,6 +12,7 @@
 #include "formats/exchange_part.h"
 #include "link/acquisition_part.h"
 #include "main_form/calibration_dialog.h"
+#include "main_form/peak_table_window.h"
 #include "main_form/operator_comforts.h"
 #include "main_form/roi_table_window.h"
 #include "print/print_part.h"
@@ -51,7 +53,10 @@ public:
 
     // The windows of the "&Analysis" menu, open beside this one.
     CalibrationDialog CalibDialog{Host(), CalibrationLinks()};
+    // Found peaks, fits and chosen lines; drawn over the trace.
+    PeakPart Peaks{session_, View, PeakLinksOf()};
     RoiTableWindow RoiWindow{Host(), RoiTableLinksOf()};
+    PeakTableWindow PeakWindow{Host(), {Peaks.Peaks, Analysis.Calibration, Peaks.Lines}};
 
     // Views of the parts' records, so tests and the window read them by their design names.
     AppState& State;
@@ -81,6 +86,11 @@ public:
     void Calibration1Click();
     void EnergyAxis1Click();
     void RoiTable1Click();
+    void PeakSearch1Click();
+    void PeakSearchSettings1Click();
+    void PeakFit1Click();
+    void PeakFitAll1Click();
+    void Lines1Click();
     // A calibration set from the dialog, the energy axis and the ROI table follow it.
     void ApplyCalibration(const EnergyCalibration& calibration);
 
@@ -100,6 +110,14 @@ private:
     void BindAnalysisHandlers();
     CalibrationDialogLinks CalibrationLinks();
     RoiTableLinks RoiTableLinksOf();
+    PeakLinks PeakLinksOf();
+    void BindPeakHandlers();
+    // The width of a peak measured on the spectrum: at the snapped peak, else at a point of the
+    // calibration dialog; none when neither gives one.
+    FwhmHint MeasuredWidth();
+    // The result into the status line and the status bar.
+    void ShowPeakStatus(std::string_view text);
+    void ShowPeakTable();
     // After every event: the energy axis redrawn when the calibration changed, the ROI table
     // measured again while it is open.
     void FollowAnalysis();

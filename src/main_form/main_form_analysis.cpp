@@ -33,6 +33,12 @@ RoiTableLinks MainForm::RoiTableLinksOf() {
         Roi.Rois,
         Analysis.Calibration,
         [this](std::string_view text) { SetText(ctl::Edit1, text); },
+        [this](std::int32_t low, std::int32_t high) -> const PeakRow* {
+            for (const PeakRow& row : Peaks.Peaks.Rows())
+                if (row.Fitted && row.Status == FitStatus::Converged && row.Fit.Centroid >= low && row.Fit.Centroid < high)
+                    return &row;
+            return nullptr;
+        },
     };
 }
 
@@ -78,10 +84,11 @@ void MainForm::FollowAnalysis() {
             View.RequestRedraw(false);
         }
     }
-    if (RoiWindow.Result == ModalResult::None && RoiWindow.Shown) {
-        RoiWindow.Refresh();
-        Host().SyncModeless();
-    }
+    const bool roiOpen = RoiWindow.Result == ModalResult::None && RoiWindow.Shown;
+    const bool peaksOpen = PeakWindow.Result == ModalResult::None && PeakWindow.Shown;
+    if (roiOpen) RoiWindow.Refresh();
+    if (peaksOpen) PeakWindow.Refresh();
+    if (roiOpen || peaksOpen) Host().SyncModeless();
 }
 
 void MainForm::FillRoiTablePage(ReportInput& input) {

@@ -45,6 +45,12 @@ void MainForm::BuildDesign() {
     Add(K::MenuItem, "Calibration1", "Analysis1", "&Calibration...", 0, 0, 0, 0);
     Add(K::MenuItem, "EnergyAxis1", "Analysis1", "&Energy axis", 0, 0, 0, 0).Checkable = true;
     Add(K::MenuItem, "RoiTable1", "Analysis1", "&ROI table...", 0, 0, 0, 0);
+    Add(K::Separator, "N2", "Analysis1", "-", 0, 0, 0, 0);
+    Add(K::MenuItem, "PeakSearch1", "Analysis1", "Peak &search", 0, 0, 0, 0);
+    Add(K::MenuItem, "PeakSearchSettings1", "Analysis1", "Search settings...", 0, 0, 0, 0);
+    Add(K::MenuItem, "PeakFit1", "Analysis1", "Fit peak at cursor", 0, 0, 0, 0);
+    Add(K::MenuItem, "PeakFitAll1", "Analysis1", "Fit all found peaks", 0, 0, 0, 0);
+    Add(K::MenuItem, "Lines1", "Analysis1", "&Lines...", 0, 0, 0, 0);
     Add(K::Menu, "Help1", "", "&Help", 0, 0, 0, 0);
     Add(K::MenuItem, "About1", "Help1", "&About", 0, 0, 0, 0);
 

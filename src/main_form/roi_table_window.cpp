@@ -1,5 +1,6 @@
 #include "main_form/roi_table_window.h"
 
+#include "app/text_convert.h"
 #include "files/atomic_file.h"
 #include "files/file_names.h"
 
@@ -32,8 +33,15 @@ void RoiTableWindow::Refresh() {
     }
     Control& view = (*this)["RoiTableView"];
     view.Items = RoiTableColumns(links_.Calibration);
+    view.Items.insert(view.Items.end(), {"Fit centroid", "Fit area"});
     view.Cells.clear();
-    for (const RoiRow& row : Rows) view.Cells.push_back(RoiRowCells(row, links_.Calibration));
+    for (const RoiRow& row : Rows) {
+        std::vector<std::string> cells = RoiRowCells(row, links_.Calibration);
+        const PeakRow* fit = links_.FitIn(row.Low, row.High);
+        cells.push_back(fit ? Format("%.2f \u00b1 %.2f ch", fit->Fit.Centroid, fit->Fit.CentroidUncertainty) : "");
+        cells.push_back(fit ? Format("%.0f \u00b1 %.0f", fit->Fit.Area, fit->Fit.AreaUncertainty) : "");
+        view.Cells.push_back(std::move(cells));
+    }
     if (view.ItemIndex >= static_cast<int>(Rows.size())) view.ItemIndex = -1;
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "analysis/peak_analysis.h"
 #include "analysis/roi_report.h"
 #include "app/energy_calibration.h"
 #include "app/form.h"
@@ -19,6 +20,8 @@ struct RoiTableLinks {
     const RoiTable& Rois;
     const EnergyCalibration& Calibration;
     std::function<void(std::string_view)> Status;
+    // The fitted peak whose centroid lies in [low, high), or null.
+    std::function<const PeakRow*(std::int32_t, std::int32_t)> FitIn;
 };
 
 class RoiTableWindow : public Form {

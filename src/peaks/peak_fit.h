@@ -89,6 +89,12 @@ struct PeakFitResult {
     int Iterations = 0;
 };
 
+// A converged fit's model over its region: the curve drawn over the trace.
+struct FittedCurve {
+    FitRegion Region;
+    PeakModel Model;
+};
+
 constexpr int kMaxFitParameters = 3 * kMaxFitPeaks + 3;
 
 // Holds every matrix and vector of a fit at its largest size from construction: a fit allocates

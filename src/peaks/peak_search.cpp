@@ -44,12 +44,17 @@ void PeakSearch::Keep(const FoundPeak& peak) {
     if (weakest->Significance < peak.Significance) *weakest = peak;
 }
 
-SearchOutcome PeakSearch::Run(std::span<const std::int32_t> counts, const SearchSettings& settings) {
-    foundCount_ = 0;
-    channels_ = 0;
+SearchOutcome CheckSearchSettings(const SearchSettings& settings) {
     if (!std::isfinite(settings.Threshold) || settings.Threshold <= 0.0) return SearchOutcome::BadThreshold;
     if (settings.MinWidth < 1 || settings.MinWidth > kMaxMinWidth) return SearchOutcome::BadMinWidth;
     if (!std::isfinite(settings.Fwhm) || settings.Fwhm < 0.0 || settings.Fwhm > kMaxFwhm) return SearchOutcome::BadFwhm;
+    return SearchOutcome::Done;
+}
+
+SearchOutcome PeakSearch::Run(std::span<const std::int32_t> counts, const SearchSettings& settings) {
+    foundCount_ = 0;
+    channels_ = 0;
+    if (const SearchOutcome checked = CheckSearchSettings(settings); checked != SearchOutcome::Done) return checked;
     if (counts.size() > static_cast<std::size_t>(kMaxChannels)) return SearchOutcome::TooManyChannels;
 
     const auto n = static_cast<std::int32_t>(counts.size());

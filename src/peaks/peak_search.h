@@ -30,6 +30,9 @@ enum class SearchOutcome {
 // The message naming the setting at fault; empty for Done.
 std::string_view SearchOutcomeText(SearchOutcome outcome);
 
+// The settings' own checks (threshold, minimum width, FWHM), as Run makes them.
+SearchOutcome CheckSearchSettings(const SearchSettings& settings);
+
 struct FoundPeak {
     std::int32_t Channel = 0;   // channel of the filter's maximum
     double Centroid = 0.0;      // the maximum refined between channels (parabola through three)

@@ -92,6 +92,31 @@ struct Plot {
         if (pending) Row(row, best, In.DataColor);
     }
 
+    // The offset of expected counts, as Value gives it for a channel's counts.
+    int ModelValue(double counts) const {
+        double v = 0.0;
+        if (In.LogScale)
+            v = counts > 1.0 ? std::log10(counts) * Step : 0.0;
+        else
+            v = counts * G.Pw / std::max(In.FullScale, 100);
+        return static_cast<int>(std::clamp(v, static_cast<double>(-kOffPage), static_cast<double>(kOffPage)));
+    }
+
+    // Each curve through its channels' centres, over the view's part of its region.
+    void FittedCurves() {
+        for (const FittedCurve& curve : In.FittedCurves) {
+            const int first = std::max(curve.Region.First, S), last = std::min(curve.Region.Last, S + N - 1);
+            for (int k = first; k <= last; ++k) {
+                const int x = G.X0 + ModelValue(ModelCounts(curve.Model, k));
+                const int y = G.Y0 + Trunc((k - S + 0.5) * static_cast<double>(Q));
+                if (k == first)
+                    Canvas.MoveTo(x, y);
+                else
+                    Canvas.LineTo(x, y);
+            }
+        }
+    }
+
     void Tick(int x, int y, int toX) {
         Canvas.MoveTo(x, y);
         Canvas.LineTo(toX, y);
@@ -278,6 +303,10 @@ void DrawReportPlot(PageCanvas& canvas, const ReportInput& input) {
     canvas.SetPen(colours::kBlack, 2, PenStyle::Solid, PenMode::Copy);
     canvas.SetBrush(colours::kBlack, BrushStyle::Clear);
     plot.Trace();
+    if (!input.FittedCurves.empty()) {
+        canvas.SetPen(colours::kAzure, 2, PenStyle::Solid, PenMode::Copy);
+        plot.FittedCurves();
+    }
     plot.Grid();
     canvas.SetPen(colours::kBlack, 1, PenStyle::Solid, PenMode::Copy);
     canvas.Rectangle(g.X0, g.Y0, g.X0 + g.Pw, g.Y0 + g.Ph);

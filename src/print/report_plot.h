@@ -9,6 +9,7 @@
 
 #include "app/spectrum_snapshot.h"
 #include "graphics/page_canvas.h"
+#include "peaks/peak_fit.h"
 
 namespace ztmca {
 
@@ -25,6 +26,8 @@ struct ReportInput {
     // The energy axis: the channel axis labelled in energy at round values (with a calibration).
     bool EnergyAxis = false;
     EnergyCalibration Calibration;
+    // Fitted peaks' curves, drawn over the trace when there are any.
+    std::vector<FittedCurve> FittedCurves;
     // The "ROI table page" after the plot: text lines (the calibration), then a table whose first
     // row holds the titles. Both empty: the report is the one page.
     std::vector<std::string> SecondPageLines;

@@ -184,6 +184,46 @@ TEST_F(AnalyzeTest, CsvHasOneRowPerRoiOfEveryFileAndFailuresGiveStatusOne) {
     EXPECT_NE(rows[4].find(",70,0," + std::to_string(flat.Uncertainty).substr(0, 6)), std::string::npos) << rows[4];
 }
 
+TEST_F(AnalyzeTest, PeaksFittedAndNamedInJsonAndText) {
+    const Outcome o = Analyze({"--json", "--peaks", "--fit", "--lines", "U-235,Pb", P("peaks.dat")});
+    ASSERT_EQ(o.Status, 0) << o.Err;
+    const std::string peaks = o.Out.substr(o.Out.find("\"peaks\":"));
+    ASSERT_EQ(Values(peaks, "channel").size(), 2u) << peaks;
+    // Gaussians of sigma 4 and 6 sampled at channel centres: 900 and 400 high.
+    const struct {
+        double Centroid, Fwhm, Area;
+    } truth[] = {{300.4, 2.3548 * std::sqrt(16.0 + 1.0 / 12.0), 900.0 * 4.0 * 2.5066283},
+                 {700.0, 2.3548 * std::sqrt(36.0 + 1.0 / 12.0), 400.0 * 6.0 * 2.5066283}};
+    const auto centroid = Values(peaks, "centroid"), centroidU = Values(peaks, "centroid_uncertainty"),
+               fwhm = Values(peaks, "fwhm"), area = Values(peaks, "area"), areaU = Values(peaks, "area_uncertainty"),
+               energy = Values(peaks, "energy");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NEAR(centroid[i], truth[i].Centroid, 0.05);
+        EXPECT_NEAR(fwhm[i], truth[i].Fwhm, 0.1);
+        EXPECT_NEAR(area[i], truth[i].Area, 0.01 * truth[i].Area);
+        // Poisson: about the square root of the peak's and the background's counts under it.
+        EXPECT_GT(areaU[i], std::sqrt(truth[i].Area));
+        EXPECT_LT(areaU[i], 3.0 * std::sqrt(truth[i].Area));
+        EXPECT_GT(centroidU[i], 0.0);
+        EXPECT_LT(centroidU[i], 0.2);
+        EXPECT_NEAR(energy[i], 1.5 + 0.25 * centroid[i] + 2e-5 * centroid[i] * centroid[i], 1e-6);
+    }
+    EXPECT_NE(peaks.find("\"lines\":[]"), std::string::npos) << peaks;
+    EXPECT_NE(peaks.find("\"lines\":[\"U-235 185.72 keV\"]"), std::string::npos) << peaks;
+
+    // Found only: the search's centroid, no uncertainties; the text form's table after the ROIs.
+    const Outcome found = Analyze({"--json", "--peaks", "--threshold", "6", P("peaks.dat")});
+    ASSERT_EQ(found.Status, 0) << found.Err;
+    const std::string foundPeaks = found.Out.substr(found.Out.find("\"peaks\":"));
+    EXPECT_TRUE(std::isnan(Values(foundPeaks, "area_uncertainty")[0]));
+    EXPECT_NE(foundPeaks.find("\"fit\":\"not fitted\""), std::string::npos);
+    const Outcome text = Analyze({"--peaks", "--fit", P("peaks.dat")});
+    ASSERT_EQ(text.Status, 0) << text.Err;
+    EXPECT_NE(text.Out.find("peaks:\nChannel\tEnergy [keV]\tSignificance [sd]\tCentroid [ch]"), std::string::npos)
+        << text.Out;
+    EXPECT_NE(text.Out.find("\n300\t78."), std::string::npos) << text.Out;
+}
+
 TEST_F(AnalyzeTest, WrongUsageGivesStatusTwoAndNothingOnOutput) {
     const std::vector<std::vector<std::string>> cases = {
         {},
@@ -196,6 +236,11 @@ TEST_F(AnalyzeTest, WrongUsageGivesStatusTwoAndNothingOnOutput) {
         {"--rois", "a-b", P("peaks.dat")},
         {"--unit", "furlong", P("peaks.dat")},
         {"--frobnicate", P("peaks.dat")},
+        {"--fit", P("peaks.dat")},
+        {"--peaks", "--csv", P("peaks.dat")},
+        {"--peaks", "--threshold", "-1", P("peaks.dat")},
+        {"--peaks", "--fwhm", "wide", P("peaks.dat")},
+        {"--peaks", "--lines", "Cu,Xx-99", P("peaks.dat")},
     };
     for (const auto& args : cases) {
         const Outcome o = Analyze(args);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "comfort/tool_tips.h"
+#include "main_form/lines_dialog.h"
+#include "main_form/search_settings_dialog.h"
 #include "support/main_form_fixture.h"
 
 namespace ztmca {
@@ -79,7 +81,12 @@ TEST_F(CalibrationDialogTest, RefusedFitsLeaveTheCalibrationAndSayWhy) {
 }
 
 TEST_F(CalibrationDialogTest, EveryControlOfTheAnalysisWindowsHasATooltip) {
-    for (const Form* f : std::initializer_list<const Form*>{&form->CalibDialog, &form->RoiWindow})
+    SearchSettings settings;
+    const SearchSettingsDialog search(host, settings, [](std::string_view) {});
+    const std::vector<std::string> chosen;
+    const LinesDialog lines(host, {chosen, {}, {}});
+    for (const Form* f : std::initializer_list<const Form*>{&form->CalibDialog, &form->RoiWindow, &form->PeakWindow,
+                                                             &search, &lines})
         for (const Control& c : f->Controls()) EXPECT_FALSE(ToolTipFor(f->ClassName(), c.Name).empty()) << c.Name;
 }
 

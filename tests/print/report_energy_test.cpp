@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "print/report_plot.h"
 #include "support/main_form_fixture.h"
@@ -12,6 +13,7 @@ namespace {
 
 using testing::MainFormTest;
 using testing::PageCall;
+using testing::PageOp;
 using testing::RecordingCanvas;
 
 ReportInput Ramp() {
@@ -60,6 +62,36 @@ TEST(ReportEnergyAxis, LabelsRoundEnergiesAndTitlesTheUnitOnlyWhenAsked) {
         EXPECT_EQ(label->Y, static_cast<int>(row - 0.7 * 48)) << e;
     }
     EXPECT_EQ(page.FindText("600"), nullptr);
+}
+
+TEST(ReportFittedCurves, DrawnOverTheTraceOnlyWhenFitsExist) {
+    const ReportInput plain = Ramp();
+    RecordingCanvas reference(4800, 6600);
+    DrawReportPlot(reference, plain);
+    RecordingCanvas same(4800, 6600);
+    DrawReportPlot(same, plain);
+    EXPECT_TRUE(SameCalls(same, reference));
+
+    ReportInput fitted = plain;
+    FittedCurve curve;
+    curve.Region = {470, 530};
+    curve.Model.PeakCount = 1;
+    curve.Model.Peaks[0] = {50000.0, 500.0, 5.0};
+    curve.Model.Origin = 470.0;
+    curve.Model.Offset = 10.0;
+    fitted.FittedCurves.push_back(curve);
+    RecordingCanvas page(4800, 6600);
+    DrawReportPlot(page, fitted);
+    const PageCall* top = nullptr;
+    for (const PageCall& c : page.calls)
+        if (c.Pen == colours::kAzure && (c.Op == PageOp::LineTo || c.Op == PageOp::MoveTo) && (!top || c.X > top->X))
+            top = &c;
+    ASSERT_NE(top, nullptr);
+    // The curve's highest point: channel 500's row, at log10 of the peak's height (D = 680).
+    const double rowsPerChannel = static_cast<float>(5610.0 / 1024);
+    EXPECT_EQ(top->Y, 660 + static_cast<int>(500.5 * rowsPerChannel));
+    const double height = 10.0 + 50000.0 * std::erf(0.5 / (5.0 * std::sqrt(2.0)));
+    EXPECT_NEAR(top->X, 336 + std::log10(height) * 680, 1.0);
 }
 
 struct RoiTablePage : MainFormTest {};

@@ -1,0 +1,66 @@
+#pragma once
+// Peaks on the main window: the search and the fits of the "&Analysis" menu, the chosen lines,
+// and what they draw over the trace.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/marker_lines.h"
+#include "analysis/peak_analysis.h"
+#include "analysis/peak_marks.h"
+#include "app/energy_calibration.h"
+#include "app/plot_refresh.h"
+#include "display/plot_overlay.h"
+#include "session/session.h"
+
+namespace ztmca {
+
+struct PeakLinks {
+    std::function<std::span<const std::int32_t>()> Counts;  // the displayed memory in use
+    std::function<std::int32_t()> Cursor;
+    // A width measured on the spectrum (the snapped peak, a calibration point); none: Fwhm 0.
+    std::function<FwhmHint()> Hint;
+    const EnergyCalibration& Calibration;
+    // The status line and the status bar.
+    std::function<void(std::string_view)> Status;
+};
+
+class PeakPart final : public PlotOverlay, public SessionObserver {
+public:
+    PeakPart(Session& session, PlotRefresh& plot, PeakLinks links);
+    ~PeakPart();
+    PeakPart(const PeakPart&) = delete;
+    PeakPart& operator=(const PeakPart&) = delete;
+
+    PeakAnalysis Peaks;
+    // Threshold, minimum width and a fixed FWHM (0: expected from the hint or the channel).
+    SearchSettings Settings;
+    // The lines of the names chosen in "Lines...", in increasing energy.
+    std::vector<std::string> LineNames;
+    std::vector<MarkerLine> Lines;
+
+    void PeakSearch1Click();
+    void PeakFit1Click();
+    void PeakFitAll1Click();
+    // Takes the names' lines; false (and nothing changes) when a name is unknown.
+    bool ChooseLines(const std::vector<std::string>& names, std::string& unknown);
+
+    // The marker labels drawn by the last redraw.
+    std::span<const LabelBox> LabelBoxes() const { return {labels_.data(), labelCount_}; }
+
+    void DrawOverTrace(Bitmap& plot, TextRenderer& text, const PlotFrameView& view) override;
+    void SpectrumChanged() override;
+
+private:
+    Session& session_;
+    PlotRefresh& plot_;
+    PeakLinks links_;
+    std::array<LabelBox, kMaxMarkerLabels> labels_{};
+    std::size_t labelCount_ = 0;
+};
+
+}  // namespace ztmca
