@@ -117,12 +117,37 @@ void Form::SelectItem(std::string_view name, int index) {
     Fire(name, Event::Change);
 }
 
-void Form::MouseDown(std::string_view name, MouseButton button, int x, int y) {
+void Form::MouseDown(std::string_view name, MouseButton button, int x, int y, bool shift, bool ctrl) {
     EventArgs args;
     args.Button = button;
     args.X = x;
     args.Y = y;
+    args.Shift = shift;
+    args.Ctrl = ctrl;
     Fire(name, Event::MouseDown, args);
+}
+
+void Form::MouseMove(std::string_view name, int x, int y) {
+    EventArgs args;
+    args.X = x;
+    args.Y = y;
+    Fire(name, Event::MouseMove, args);
+}
+
+void Form::MouseUp(std::string_view name, MouseButton button, int x, int y) {
+    EventArgs args;
+    args.Button = button;
+    args.X = x;
+    args.Y = y;
+    Fire(name, Event::MouseUp, args);
+}
+
+void Form::DoubleClick(std::string_view name, MouseButton button, int x, int y) {
+    EventArgs args;
+    args.Button = button;
+    args.X = x;
+    args.Y = y;
+    Fire(name, Event::DoubleClick, args);
 }
 
 void Form::MouseWheel(bool down) { Fire(name_, down ? Event::MouseWheelDown : Event::MouseWheelUp); }

@@ -1,5 +1,6 @@
 #pragma once
 // What a form's handlers need from the desktop. The window layer implements it; tests fake it.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +72,8 @@ public:
     // The form's state changed outside its own events: show it again.
     virtual void SyncModeless() {}
     virtual void SetClipboardText(std::string_view /*text*/) {}
+    // The picture as PNG bytes; false where the host has no image encoder.
+    virtual bool EncodePng(const Bitmap& /*picture*/, std::vector<std::uint8_t>& /*png*/) { return false; }
 };
 
 }  // namespace ztmca

@@ -12,7 +12,9 @@
 #include "link/acquisition_part.h"
 #include "main_form/calibration_dialog.h"
 #include "main_form/operator_comforts.h"
+#include "main_form/roi_set_files.h"
 #include "main_form/roi_table_window.h"
+#include "main_form/work_memory_arithmetic.h"
 #include "print/print_part.h"
 #include "quant/quant_part.h"
 #include "roi/roi_part.h"
@@ -53,6 +55,13 @@ public:
     CalibrationDialog CalibDialog{Host(), CalibrationLinks()};
     RoiTableWindow RoiWindow{Host(), RoiTableLinksOf()};
 
+    // The operator's workbench: ROI sets in files, spectrum arithmetic, pictures of the plot.
+    RoiSetFiles RoiSets{*this, session_, Roi, View};
+    WorkMemoryArithmetic Arithmetic{*this, session_, View};
+    void SavePicture1Click();
+    void NumberedAxis1Click();
+    void OverlayNormaliseClick();
+
     // Views of the parts' records, so tests and the window read them by their design names.
     AppState& State;
     DeviceLink& Link;
@@ -88,6 +97,7 @@ private:
     void BuildDesign();
     void BindHandlers();
     void BindAnalysisHandlers();
+    void BindWorkbenchHandlers();
     CalibrationDialogLinks CalibrationLinks();
     RoiTableLinks RoiTableLinksOf();
     // After every event: the energy axis redrawn when the calibration changed, the ROI table
