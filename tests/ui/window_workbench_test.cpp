@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
+#include "link/protocol.h"
 #include "screenshot.h"
 #include "ui/tform1.h"
 #include "window_fixture.h"
@@ -120,6 +121,125 @@ TEST(WindowWorkbench, CtrlClickOnAShadedRoiSelectsItElsewhereItIsAClick) {
     QTest::mouseClick(Plot(w), Qt::LeftButton, Qt::ControlModifier, AtChannel(600));
     EXPECT_EQ(form.Display.CursorCh, 600);
     EXPECT_EQ(w.Find<QComboBox>("ROINoSelect")->currentIndex(), 3);
+}
+
+// Only channel 300 holds counts: its column shows where the view puts it.
+void OnePeak(MainForm& form) {
+    form.State.Memory.MainCounts.fill(0);
+    form.State.Memory.MainCounts[300] = 500000;
+    form.View.RequestRedraw(true);
+    QApplication::processEvents();
+}
+
+// The plot columns (in plot coordinates) whose trace reaches the upper half of the plot.
+std::vector<int> TallColumns(WindowFixture& w) {
+    const QImage plot = testing::Shot(Plot(w));
+    const DisplayState& d = Model(w).Display;
+    const int width = Model(w).Bitmaps.PlotBitmap.Width(), height = Model(w).Bitmaps.PlotBitmap.Height();
+    std::vector<int> out;
+    for (int x = 0; x < width; ++x)
+        if (plot.pixel(d.PlotX0 + x, d.PlotY0 + height / 3) == qRgb(0, 255, 0)) out.push_back(x);
+    return out;
+}
+
+TEST(WindowWorkbench, RightDragZoomsLocallyThePollKeepsItARightDoubleClickEndsIt) {
+    WindowFixture w;
+    MainForm& form = Model(w);
+    for (const Qt::WindowState state : {Qt::WindowNoState, Qt::WindowMaximized}) {
+        w.window->setWindowState(state);
+        QApplication::processEvents();
+        const bool large = state == Qt::WindowMaximized;
+        const int width = large ? 1024 : 512;
+        OnePeak(form);
+        OpenInstrument(w);
+        form.State.Status.SetI16(status::kDispStart, 0);
+        form.State.Status.SetI16(status::kDispEnd, 1023);
+        // Channels 200 to 400: 201 channels, width div 201 columns each.
+        const auto at = [&](int channel) { return QPoint(form.Display.PlotX0 + channel * width / 1024, 150); };
+        Drag(Plot(w), Qt::RightButton, Qt::NoModifier, at(200), at(400));
+        EXPECT_TRUE(w.transport->writes.empty()) << "the zoom is local";
+        EXPECT_EQ(form.Display.DispStartCh, 200);
+        EXPECT_EQ(form.Display.DispEndCh, 400);
+        EXPECT_EQ(w.Find<QLabel>("Label1")->text(), QStringLiteral("200ch"));
+        EXPECT_EQ(w.Find<QLabel>("Label2")->text(), QStringLiteral("400ch"));
+        const int ppc = width / 201;
+        EXPECT_EQ(TallColumns(w), (std::vector<int>{100 * ppc, 100 * ppc + ppc - 1})) << width;
+        testing::SaveShot(Plot(w), QStringLiteral("zoomed_") + (large ? "large" : "normal"));
+
+        // The poll's status carries the instrument's own view; the zoom stays.
+        form.Acquisition.ApplyStatusView();
+        EXPECT_EQ(form.Display.DispStartCh, 200);
+        EXPECT_EQ(form.Display.DispEndCh, 400);
+
+        form.State.Acq.DeviceOpened = 0;
+        QTest::mouseDClick(Plot(w), Qt::RightButton, Qt::NoModifier, at(300));
+        QApplication::processEvents();
+        EXPECT_EQ(form.Display.DispStartCh, 0);
+        EXPECT_EQ(form.Display.DispEndCh, 1023);
+        EXPECT_EQ(TallColumns(w), (std::vector<int>{300 * width / 1024})) << width;
+        form.Acquisition.ApplyStatusView();
+        form.State.Status.SetI16(status::kDispStart, 256);
+        form.State.Status.SetI16(status::kDispEnd, 767);
+        form.Acquisition.ApplyStatusView();
+        EXPECT_EQ(form.Display.DispStartCh, 256) << "after the zoom the instrument's view is taken again";
+        form.State.Status.SetI16(status::kDispStart, 0);
+        form.State.Status.SetI16(status::kDispEnd, 1023);
+        form.Acquisition.ApplyStatusView();
+    }
+}
+
+// Chooses a path in the file dialog that the next menu item or button opens.
+void ChooseFile(const QString& path) {
+    AnswerNextDialog([=](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(path);
+        QMetaObject::invokeMethod(files, "accept");
+    });
+}
+
+void Trigger(WindowFixture& w, const char* action) {
+    w.Find<QAction>(action)->trigger();
+    QApplication::processEvents();
+}
+
+TEST(WindowWorkbench, SavedPictureIsThePlotAsShownAndCtrlCCopiesIt) {
+    WindowFixture w;
+    QTemporaryDir dir;
+    for (const Qt::WindowState state : {Qt::WindowNoState, Qt::WindowMaximized}) {
+        w.window->setWindowState(state);
+        QApplication::processEvents();
+        const QImage shown = testing::Shot(Plot(w));
+        const QString layout = state == Qt::WindowMaximized ? QStringLiteral("large") : QStringLiteral("normal");
+        const QString png = dir.filePath(layout + QStringLiteral(".png"));
+        ChooseFile(png);
+        Trigger(w, "SavePicture1");
+        EXPECT_EQ(QImage(png).convertToFormat(QImage::Format_RGB32), shown);
+
+        const QString svg = dir.filePath(layout + QStringLiteral(".SVG"));
+        ChooseFile(svg);
+        Trigger(w, "SavePicture1");
+        QFile file(svg);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        const QByteArray size = "width=\"" + QByteArray::number(shown.width()) + "\" height=\"" +
+                                QByteArray::number(shown.height()) + "\"";
+        EXPECT_TRUE(text.contains("<svg") && text.contains(size)) << text.left(300).toStdString();
+        const qsizetype start = text.indexOf("base64,") + 7;
+        const QByteArray embedded = QByteArray::fromBase64(text.mid(start, text.indexOf('"', start) - start));
+        EXPECT_EQ(QImage::fromData(embedded).convertToFormat(QImage::Format_RGB32), shown);
+
+        QApplication::clipboard()->clear();
+        Plot(w)->setFocus();
+        QTest::keyClick(Plot(w), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), shown);
+    }
+    // Another extension writes nothing and says why.
+    const QString gif = dir.filePath(QStringLiteral("plot.gif"));
+    ChooseFile(gif);
+    Trigger(w, "SavePicture1");
+    EXPECT_FALSE(QFile::exists(gif));
+    EXPECT_EQ(w.TextOf("Edit1"), QStringLiteral("File Write Error !"));
 }
 
 }  // namespace
