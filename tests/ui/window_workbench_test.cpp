@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "link/protocol.h"
@@ -240,6 +241,121 @@ TEST(WindowWorkbench, SavedPictureIsThePlotAsShownAndCtrlCCopiesIt) {
     Trigger(w, "SavePicture1");
     EXPECT_FALSE(QFile::exists(gif));
     EXPECT_EQ(w.TextOf("Edit1"), QStringLiteral("File Write Error !"));
+}
+
+// Pixels of a colour in a rectangle of the plot bitmap's coordinates.
+int Count(const QImage& shot, const DisplayState& d, QRect area, QRgb colour) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) n += shot.pixel(d.PlotX0 + x, d.PlotY0 + y) == colour;
+    return n;
+}
+
+TEST(WindowWorkbench, NumberedCountAxisLabelsTheLinearDivisionsInBothLayouts) {
+    WindowFixture w;
+    MainForm& form = Model(w);
+    EXPECT_FALSE(w.Find<QAction>("NumberedAxis1")->isChecked()) << "off by default";
+    form.State.Memory.MainCounts.fill(0);
+    form.State.Memory.MainCounts[500] = 2000;  // "LinerDisp" picks 2500 counts full scale
+    for (const Qt::WindowState state : {Qt::WindowNoState, Qt::WindowMaximized}) {
+        w.window->setWindowState(state);
+        QApplication::processEvents();
+        const QString layout = state == Qt::WindowMaximized ? QStringLiteral("large") : QStringLiteral("normal");
+        w.Press("AutoVfs");
+        const DisplayState& d = form.Display;
+        ASSERT_EQ(FullScaleTable[static_cast<std::size_t>(d.VfsIndex)], 2500);
+        const QImage plain = testing::Shot(Plot(w));
+        Trigger(w, "NumberedAxis1");
+        const QImage numbered = testing::Shot(Plot(w));
+        testing::SaveShot(Plot(w), QStringLiteral("numbered_axis_") + layout);
+        const int h = form.Bitmaps.PlotBitmap.Height(), division = h / 5;
+        // Text above each inner grid line (500, 1000, 1500, 2000), none without the numbers.
+        for (int k = 1; k < 5; ++k) {
+            const QRect above(2, h - (k * division + 1) - 13, 40, 12);
+            EXPECT_GT(Count(numbered, d, above, qRgb(255, 255, 255)), 5) << layout.toStdString() << " " << k;
+            EXPECT_EQ(Count(plain, d, above, qRgb(255, 255, 255)), 0) << layout.toStdString() << " " << k;
+        }
+        // The numbers are all that changes, at the plot's left edge.
+        int rightmost = 0;
+        for (int y = 0; y < numbered.height(); ++y)
+            for (int x = 0; x < numbered.width(); ++x)
+                if (numbered.pixel(x, y) != plain.pixel(x, y)) rightmost = std::max(rightmost, x);
+        EXPECT_LT(rightmost, d.PlotX0 + 60) << layout.toStdString();
+        Trigger(w, "NumberedAxis1");
+        EXPECT_EQ(testing::Shot(Plot(w)), plain);
+    }
+}
+
+TEST(WindowWorkbench, NormalisedOverlayOfTwiceTheLiveTimeLiesOnTheTraceInBothLayouts) {
+    WindowFixture w;
+    MainForm& form = Model(w);
+    SpectrumMemory& m = form.State.Memory;
+    for (int ch = 0; ch < 1024; ++ch) {
+        m.MainCounts[static_cast<std::size_t>(ch)] = 50 + (ch % 97) * 20;
+        m.WorkCounts[0][static_cast<std::size_t>(ch)] = 2 * m.MainCounts[static_cast<std::size_t>(ch)];
+    }
+    m.WorkHeaders[0].MemorySize = 1024;
+    m.WorkHeaders[0].LiveTime = 2000;
+    form.State.Acq.LiveTime = 1000;
+    form.CheckWithoutHandler("Mem1Spec");
+    form.Session().SelectShownMemory(1);
+    w.Press("OverLapON");
+    for (const Qt::WindowState state : {Qt::WindowNoState, Qt::WindowMaximized}) {
+        w.window->setWindowState(state);
+        QApplication::processEvents();
+        const QString layout = state == Qt::WindowMaximized ? QStringLiteral("large") : QStringLiteral("normal");
+        const DisplayState& d = form.Display;
+        const QRect plot(0, 40, form.Bitmaps.PlotBitmap.Width(), form.Bitmaps.PlotBitmap.Height() - 40);
+        const QRgb green = qRgb(0, 255, 0), yellow = qRgb(255, 255, 0);
+        const QImage measured = testing::Shot(Plot(w));
+        EXPECT_GT(Count(measured, d, plot, green), 1000) << "twice as high, the overlay leaves the trace seen";
+        QTest::mouseClick(w.Find<QCheckBox>("OverlayNormalise"), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(d.OverlayNormalised, 1);
+        const QImage normalised = testing::Shot(Plot(w));
+        testing::SaveShot(Plot(w), QStringLiteral("normalised_overlay_") + layout);
+        EXPECT_EQ(Count(normalised, d, plot, green), 0) << layout.toStdString() << ": the overlay covers the trace";
+        EXPECT_GT(Count(normalised, d, plot, yellow), 1000) << layout.toStdString();
+        QTest::mouseClick(w.Find<QCheckBox>("OverlayNormalise"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(testing::Shot(Plot(w)), measured);
+    }
+}
+
+TEST(WindowWorkbench, SubtractBackgroundDialogFromTheMenu) {
+    WindowFixture w;
+    MainForm& form = Model(w);
+    SpectrumMemory& m = form.State.Memory;
+    for (int ch = 0; ch < 1024; ++ch) {
+        m.MainCounts[static_cast<std::size_t>(ch)] = 100;
+        m.WorkCounts[0][static_cast<std::size_t>(ch)] = 30;
+    }
+    m.WorkHeaders[0].MemorySize = 1024;
+    m.WorkHeaders[0].LiveTime = 500;
+    form.State.Acq.LiveTime = 1000;
+    for (const bool zeroTime : {true, false}) {
+        m.WorkHeaders[0].RealTime = zeroTime ? 0 : 500;
+        form.State.Acq.RealTime = 1000;
+        const std::int32_t before = m.WorkCounts[1][10];
+        AnswerNextDialog([&](QWidget* dialog) {
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("SubtractBgDialog"));
+            for (const char* name : {"BgSource", "BgScale", "BgTarget", "BgApply", "BgCancel"})
+                ASSERT_NE(dialog->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+            auto* scale = dialog->findChild<QComboBox*>(QStringLiteral("BgScale"));
+            scale->setCurrentIndex(1);
+            emit scale->activated(1);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BgApply")), Qt::LeftButton);
+            if (dialog->isVisible()) {
+                testing::SaveShot(dialog, QStringLiteral("subtract_bg_refused"));
+                EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("BgMessage"))->text(),
+                          QStringLiteral("real time of WK1 is 0: nothing subtracted"));
+                QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BgCancel")), Qt::LeftButton);
+            }
+        });
+        Trigger(w, "SubtractBg1");
+        EXPECT_EQ(m.WorkCounts[1][10], zeroTime ? before : 40);
+        EXPECT_EQ(w.TextOf("Edit1"), zeroTime ? QStringLiteral("Error ! Subtract BG") : QStringLiteral("Subtracted into WK2"));
+    }
 }
 
 }  // namespace
