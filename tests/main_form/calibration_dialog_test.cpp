@@ -79,7 +79,8 @@ TEST_F(CalibrationDialogTest, RefusedFitsLeaveTheCalibrationAndSayWhy) {
 }
 
 TEST_F(CalibrationDialogTest, EveryControlOfTheAnalysisWindowsHasATooltip) {
-    for (const Form* f : std::initializer_list<const Form*>{&form->CalibDialog, &form->RoiWindow})
+    for (const Form* f : std::initializer_list<const Form*>{&form->CalibDialog, &form->RoiWindow,
+                                                            &form->Arithmetic.BgDialog, &form->Arithmetic.AddDialog})
         for (const Control& c : f->Controls()) EXPECT_FALSE(ToolTipFor(f->ClassName(), c.Name).empty()) << c.Name;
 }
 
