@@ -170,6 +170,7 @@ protected:
 
 private:
     void UncheckSiblings(const Control& radio);
+    void FirePointer(std::string_view name, Event event, MouseButton button, int x, int y);
 
     FormHost& host_;
     std::string name_;

@@ -2,6 +2,7 @@
 // memory, their times and comments, and refusals that change nothing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -35,16 +36,24 @@ struct SpectrumArithmetic : MainFormTest {
         m.WorkHeaders[i].LiveTime = live;
         m.WorkHeaders[i].RealTime = real;
     }
-    // Runs the dialog: the lists' items chosen, then "Apply"; returns the dialog's message.
-    std::string Subtract(int source, int scale, int target) {
+    // Runs a dialog from its menu item: its three lists' items chosen, then "Apply"; returns the
+    // dialog's message.
+    using Choices = std::array<std::pair<const char*, int>, 3>;
+    std::string Run(const char* menu, const char* prefix, const Choices& choices, const Form& dialog) {
         host.modalActions.push_back([=](Form& d) {
-            d.SelectItem("BgSource", source);
-            d.SelectItem("BgScale", scale);
-            d.SelectItem("BgTarget", target);
-            d.Click("BgApply");
+            for (const auto& [list, item] : choices) d.SelectItem(list, item);
+            d.Click(std::string(prefix) + "Apply");
         });
-        form->Click("SubtractBg1");
-        return form->Arithmetic.BgDialog["BgMessage"].Text;
+        form->Click(menu);
+        return dialog[std::string(prefix) + "Message"].Text;
+    }
+    std::string Subtract(int source, int scale, int target) {
+        return Run("SubtractBg1", "Bg", {{{"BgSource", source}, {"BgScale", scale}, {"BgTarget", target}}},
+                   form->Arithmetic.BgDialog);
+    }
+    std::string Add(int a, int b, int target) {
+        return Run("AddSpectra1", "Add", {{{"AddSourceA", a}, {"AddSourceB", b}, {"AddTarget", target}}},
+                   form->Arithmetic.AddDialog);
     }
     const ChannelArray& Wk(int k) const { return form->State.Memory.WorkCounts[static_cast<std::size_t>(k - 1)]; }
     const SpectrumHeader& WkHeader(int k) const { return form->State.Memory.WorkHeaders[static_cast<std::size_t>(k - 1)]; }
@@ -147,13 +156,7 @@ TEST_F(SpectrumArithmetic, AddSpectraSumsChannelsAndTimesIntoTheShownWorkMemory)
     Work(1, Background, 3000, 3100);
     form->Click("Mem2Spec");  // WK2 (empty) on display: the sum shows at once
     Display(Sample, 6000, 6500);
-    host.modalActions.push_back([](Form& d) {
-        d.SelectItem("AddSourceA", 0);
-        d.SelectItem("AddSourceB", 1);
-        d.SelectItem("AddTarget", 1);
-        d.Click("AddApply");
-    });
-    form->Click("AddSpectra1");
+    EXPECT_EQ(Add(0, 1, 1), "");
     EXPECT_EQ(host.modalForms.back(), "TAddSpectraDialog");
     for (int ch = 0; ch < kChannels; ++ch) {
         ASSERT_EQ(Wk(2)[static_cast<std::size_t>(ch)], Sample(ch) + Background(ch)) << ch;
@@ -165,14 +168,7 @@ TEST_F(SpectrumArithmetic, AddSpectraSumsChannelsAndTimesIntoTheShownWorkMemory)
 
     Work(3, Background, 1, 1, 512);
     const ChannelArray before = Wk(1);
-    host.modalActions.push_back([](Form& d) {
-        d.SelectItem("AddSourceA", 2);
-        d.SelectItem("AddSourceB", 3);
-        d.SelectItem("AddTarget", 0);
-        d.Click("AddApply");
-    });
-    form->Click("AddSpectra1");
-    EXPECT_EQ(form->Arithmetic.AddDialog["AddMessage"].Text, "WK2 has 1024 channels, WK3 512; nothing added");
+    EXPECT_EQ(Add(2, 3, 0), "WK2 has 1024 channels, WK3 512; nothing added");
     EXPECT_EQ(Wk(1), before);
 }
 

@@ -124,6 +124,14 @@ TEST(WindowWorkbench, CtrlClickOnAShadedRoiSelectsItElsewhereItIsAClick) {
     EXPECT_EQ(w.Find<QComboBox>("ROINoSelect")->currentIndex(), 3);
 }
 
+// Each test runs in both layouts: the normal window and the maximized one with the large plot.
+const QString kLayouts[] = {QStringLiteral("normal"), QStringLiteral("large")};
+
+void InLayout(WindowFixture& w, const QString& layout) {
+    w.window->setWindowState(layout == QStringLiteral("large") ? Qt::WindowMaximized : Qt::WindowNoState);
+    QApplication::processEvents();
+}
+
 // Only channel 300 holds counts: its column shows where the view puts it.
 void OnePeak(MainForm& form) {
     form.State.Memory.MainCounts.fill(0);
@@ -146,10 +154,9 @@ std::vector<int> TallColumns(WindowFixture& w) {
 TEST(WindowWorkbench, RightDragZoomsLocallyThePollKeepsItARightDoubleClickEndsIt) {
     WindowFixture w;
     MainForm& form = Model(w);
-    for (const Qt::WindowState state : {Qt::WindowNoState, Qt::WindowMaximized}) {
-        w.window->setWindowState(state);
-        QApplication::processEvents();
-        const bool large = state == Qt::WindowMaximized;
+    for (const QString& layout : kLayouts) {
+        InLayout(w, layout);
+        const bool large = layout == QStringLiteral("large");
         const int width = large ? 1024 : 512;
         OnePeak(form);
         OpenInstrument(w);
@@ -165,7 +172,7 @@ TEST(WindowWorkbench, RightDragZoomsLocallyThePollKeepsItARightDoubleClickEndsIt
         EXPECT_EQ(w.Find<QLabel>("Label2")->text(), QStringLiteral("400ch"));
         const int ppc = width / 201;
         EXPECT_EQ(TallColumns(w), (std::vector<int>{100 * ppc, 100 * ppc + ppc - 1})) << width;
-        testing::SaveShot(Plot(w), QStringLiteral("zoomed_") + (large ? "large" : "normal"));
+        testing::SaveShot(Plot(w), QStringLiteral("zoomed_") + layout);
 
         // The poll's status carries the instrument's own view; the zoom stays.
         form.Acquisition.ApplyStatusView();
@@ -207,11 +214,9 @@ void Trigger(WindowFixture& w, const char* action) {
 TEST(WindowWorkbench, SavedPictureIsThePlotAsShownAndCtrlCCopiesIt) {
     WindowFixture w;
     QTemporaryDir dir;
-    for (const Qt::WindowState state : {Qt::WindowNoState, Qt::WindowMaximized}) {
-        w.window->setWindowState(state);
-        QApplication::processEvents();
+    for (const QString& layout : kLayouts) {
+        InLayout(w, layout);
         const QImage shown = testing::Shot(Plot(w));
-        const QString layout = state == Qt::WindowMaximized ? QStringLiteral("large") : QStringLiteral("normal");
         const QString png = dir.filePath(layout + QStringLiteral(".png"));
         ChooseFile(png);
         Trigger(w, "SavePicture1");
@@ -257,10 +262,8 @@ TEST(WindowWorkbench, NumberedCountAxisLabelsTheLinearDivisionsInBothLayouts) {
     EXPECT_FALSE(w.Find<QAction>("NumberedAxis1")->isChecked()) << "off by default";
     form.State.Memory.MainCounts.fill(0);
     form.State.Memory.MainCounts[500] = 2000;  // "LinerDisp" picks 2500 counts full scale
-    for (const Qt::WindowState state : {Qt::WindowNoState, Qt::WindowMaximized}) {
-        w.window->setWindowState(state);
-        QApplication::processEvents();
-        const QString layout = state == Qt::WindowMaximized ? QStringLiteral("large") : QStringLiteral("normal");
+    for (const QString& layout : kLayouts) {
+        InLayout(w, layout);
         w.Press("AutoVfs");
         const DisplayState& d = form.Display;
         ASSERT_EQ(FullScaleTable[static_cast<std::size_t>(d.VfsIndex)], 2500);
@@ -300,10 +303,8 @@ TEST(WindowWorkbench, NormalisedOverlayOfTwiceTheLiveTimeLiesOnTheTraceInBothLay
     form.CheckWithoutHandler("Mem1Spec");
     form.Session().SelectShownMemory(1);
     w.Press("OverLapON");
-    for (const Qt::WindowState state : {Qt::WindowNoState, Qt::WindowMaximized}) {
-        w.window->setWindowState(state);
-        QApplication::processEvents();
-        const QString layout = state == Qt::WindowMaximized ? QStringLiteral("large") : QStringLiteral("normal");
+    for (const QString& layout : kLayouts) {
+        InLayout(w, layout);
         const DisplayState& d = form.Display;
         const QRect plot(0, 40, form.Bitmaps.PlotBitmap.Width(), form.Bitmaps.PlotBitmap.Height() - 40);
         const QRgb green = qRgb(0, 255, 0), yellow = qRgb(255, 255, 0);
