@@ -63,4 +63,44 @@ void BM_FullRedraw(benchmark::State& state) {
 
 BENCHMARK(BM_FullRedraw)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
+// The same with the three work memories overlaid, each normalised to the live time on display,
+// and the numbered linear count axis. Argument: large layout.
+void BM_RedrawNormalisedOverlays(benchmark::State& state) {
+    testing::NullHost host;
+    testing::NoInstrument transport;
+    auto form = std::make_unique<MainForm>(host, transport);
+    if (state.range(0) == 1) {
+        form->View.Edit1Click(WindowState::Normal);
+        form->View.Edit1Click(WindowState::Normal);
+    }
+    SpectrumMemory& m = form->State.Memory;
+    FillSpectrum(m.MainCounts);
+    m.MemorySize = 8192;
+    form->State.Acq.LiveTime = 6000;
+    for (std::size_t k = 0; k < 3; ++k) {
+        FillSpectrum(m.WorkCounts[k]);
+        m.WorkHeaders[k].MemorySize = 8192;
+        m.WorkHeaders[k].LiveTime = static_cast<std::int32_t>(2000 * (k + 1));
+        form->Display.OverlapOn[k] = 1;
+    }
+    form->Display.OverlayNormalised = 1;
+    form->Display.NumberedAxisOn = 1;
+    form->Display.DispStartCh = 0;
+    form->Display.DispEndCh = 8191;
+    form->Display.VfsIndex = 8;
+    form->View.DrawLinearAxis(true);
+    form->View.RequestRedraw(true);
+    const std::size_t before = ztmca::bench::AllocationCount();
+    for (auto _ : state) {
+        form->Display.RedrawNeeded = 1;
+        form->View.PaintBox1Paint();
+        benchmark::DoNotOptimize(form->Bitmaps.PaintBox.Data());
+    }
+    const double allocations = static_cast<double>(ztmca::bench::AllocationCount() - before);
+    state.counters["allocs_per_redraw"] = allocations / static_cast<double>(state.iterations());
+    state.SetLabel(state.range(0) ? "1024x600" : "512x300");
+}
+
+BENCHMARK(BM_RedrawNormalisedOverlays)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
