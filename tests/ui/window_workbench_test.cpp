@@ -248,6 +248,41 @@ TEST(WindowWorkbench, SavedPictureIsThePlotAsShownAndCtrlCCopiesIt) {
     EXPECT_EQ(w.TextOf("Edit1"), QStringLiteral("File Write Error !"));
 }
 
+TEST(WindowWorkbench, RoiSetSavedAndLoadedThroughTheFileMenu) {
+    WindowFixture w;
+    MainForm& form = Model(w);
+    form.SelectItem("ROINoSelect", 5);
+    Drag(Plot(w), Qt::LeftButton, Qt::ShiftModifier, AtChannel(400), AtChannel(460));
+    ASSERT_EQ(form.Rois.Entries[5].On, 1);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("set.roi"));
+    ChooseFile(path);
+    Trigger(w, "SaveRois1");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    EXPECT_TRUE(file.readAll().contains("\nROI 5 400 460 on #0000FF "));
+    file.close();
+
+    form.Click("ROIOnCheck");  // off
+    ChooseFile(path);
+    Trigger(w, "LoadRois1");
+    EXPECT_EQ(form.Rois.Entries[5].On, 1);
+    EXPECT_TRUE(w.Find<QCheckBox>("ROIOnCheck")->isChecked());
+    EXPECT_EQ(w.TextOf("Edit1"), QStringLiteral("ROIs loaded"));
+
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
+    file.write("ROI 6 10 20 on #00FF00\nROI 7 10 on #00FF00 Cu\n");
+    file.close();
+    form.Click("ROIOnCheck");
+    ChooseFile(path);
+    Trigger(w, "LoadRois1");
+    EXPECT_EQ(w.TextOf("Edit1"), QStringLiteral("Error ! ROI File"));
+    EXPECT_TRUE(w.Find<QLabel>("StatusFile")->text().contains(QStringLiteral("set.roi: line 4:")))
+        << w.Find<QLabel>("StatusFile")->text().toStdString();
+    EXPECT_EQ(form.Rois.Entries[5].On, 0) << "nothing taken";
+    EXPECT_EQ(form.Rois.Entries[6].Defined, 0);
+}
+
 // Pixels of a colour in a rectangle of the plot bitmap's coordinates.
 int Count(const QImage& shot, const DisplayState& d, QRect area, QRgb colour) {
     int n = 0;
