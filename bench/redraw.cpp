@@ -27,6 +27,19 @@ void FillSpectrum(ChannelArray& counts) {
     }
 }
 
+// Full redraws of what the form shows: time, and heap allocations per redraw.
+void MeasureRedraws(benchmark::State& state, MainForm& form) {
+    form.View.RequestRedraw(true);
+    const std::size_t before = ztmca::bench::AllocationCount();
+    for (auto _ : state) {
+        form.Display.RedrawNeeded = 1;
+        form.View.PaintBox1Paint();
+        benchmark::DoNotOptimize(form.Bitmaps.PaintBox.Data());
+    }
+    const double allocations = static_cast<double>(ztmca::bench::AllocationCount() - before);
+    state.counters["allocs_per_redraw"] = allocations / static_cast<double>(state.iterations());
+}
+
 // Arguments: large layout, dot trace, linear scale.
 void BM_FullRedraw(benchmark::State& state) {
     testing::NullHost host;
@@ -48,15 +61,7 @@ void BM_FullRedraw(benchmark::State& state) {
     } else {
         form->View.DrawLogAxis(true);
     }
-    form->View.RequestRedraw(true);
-    const std::size_t before = ztmca::bench::AllocationCount();
-    for (auto _ : state) {
-        form->Display.RedrawNeeded = 1;
-        form->View.PaintBox1Paint();
-        benchmark::DoNotOptimize(form->Bitmaps.PaintBox.Data());
-    }
-    const double allocations = static_cast<double>(ztmca::bench::AllocationCount() - before);
-    state.counters["allocs_per_redraw"] = allocations / static_cast<double>(state.iterations());
+    MeasureRedraws(state, *form);
     state.SetLabel(std::string(state.range(0) ? "1024x600" : "512x300") + (state.range(1) ? " dot" : " line") +
                    (state.range(2) ? " linear" : " log"));
 }
@@ -89,15 +94,7 @@ void BM_RedrawNormalisedOverlays(benchmark::State& state) {
     form->Display.DispEndCh = 8191;
     form->Display.VfsIndex = 8;
     form->View.DrawLinearAxis(true);
-    form->View.RequestRedraw(true);
-    const std::size_t before = ztmca::bench::AllocationCount();
-    for (auto _ : state) {
-        form->Display.RedrawNeeded = 1;
-        form->View.PaintBox1Paint();
-        benchmark::DoNotOptimize(form->Bitmaps.PaintBox.Data());
-    }
-    const double allocations = static_cast<double>(ztmca::bench::AllocationCount() - before);
-    state.counters["allocs_per_redraw"] = allocations / static_cast<double>(state.iterations());
+    MeasureRedraws(state, *form);
     state.SetLabel(state.range(0) ? "1024x600" : "512x300");
 }
 

@@ -283,6 +283,19 @@ TEST(WindowWorkbench, RoiSetSavedAndLoadedThroughTheFileMenu) {
     EXPECT_EQ(form.Rois.Entries[6].Defined, 0);
 }
 
+// 1024 channels on display and in WK1, with their live times.
+void Spectra(MainForm& form, std::int32_t (*shown)(int), std::int32_t (*wk1)(int), std::int32_t shownLive,
+             std::int32_t wk1Live) {
+    SpectrumMemory& m = form.State.Memory;
+    for (int ch = 0; ch < 1024; ++ch) {
+        m.MainCounts[static_cast<std::size_t>(ch)] = shown(ch);
+        m.WorkCounts[0][static_cast<std::size_t>(ch)] = wk1(ch);
+    }
+    m.WorkHeaders[0].MemorySize = 1024;
+    m.WorkHeaders[0].LiveTime = wk1Live;
+    form.State.Acq.LiveTime = shownLive;
+}
+
 // Pixels of a colour in a rectangle of the plot bitmap's coordinates.
 int Count(const QImage& shot, const DisplayState& d, QRect area, QRgb colour) {
     int n = 0;
@@ -327,14 +340,8 @@ TEST(WindowWorkbench, NumberedCountAxisLabelsTheLinearDivisionsInBothLayouts) {
 TEST(WindowWorkbench, NormalisedOverlayOfTwiceTheLiveTimeLiesOnTheTraceInBothLayouts) {
     WindowFixture w;
     MainForm& form = Model(w);
-    SpectrumMemory& m = form.State.Memory;
-    for (int ch = 0; ch < 1024; ++ch) {
-        m.MainCounts[static_cast<std::size_t>(ch)] = 50 + (ch % 97) * 20;
-        m.WorkCounts[0][static_cast<std::size_t>(ch)] = 2 * m.MainCounts[static_cast<std::size_t>(ch)];
-    }
-    m.WorkHeaders[0].MemorySize = 1024;
-    m.WorkHeaders[0].LiveTime = 2000;
-    form.State.Acq.LiveTime = 1000;
+    Spectra(form, [](int ch) { return 50 + (ch % 97) * 20; }, [](int ch) { return 2 * (50 + (ch % 97) * 20); }, 1000,
+            2000);
     form.CheckWithoutHandler("Mem1Spec");
     form.Session().SelectShownMemory(1);
     w.Press("OverLapON");
@@ -361,14 +368,8 @@ TEST(WindowWorkbench, NormalisedOverlayOfTwiceTheLiveTimeLiesOnTheTraceInBothLay
 TEST(WindowWorkbench, SubtractBackgroundDialogFromTheMenu) {
     WindowFixture w;
     MainForm& form = Model(w);
+    Spectra(form, [](int) { return 100; }, [](int) { return 30; }, 1000, 500);
     SpectrumMemory& m = form.State.Memory;
-    for (int ch = 0; ch < 1024; ++ch) {
-        m.MainCounts[static_cast<std::size_t>(ch)] = 100;
-        m.WorkCounts[0][static_cast<std::size_t>(ch)] = 30;
-    }
-    m.WorkHeaders[0].MemorySize = 1024;
-    m.WorkHeaders[0].LiveTime = 500;
-    form.State.Acq.LiveTime = 1000;
     for (const bool zeroTime : {true, false}) {
         m.WorkHeaders[0].RealTime = zeroTime ? 0 : 500;
         form.State.Acq.RealTime = 1000;
