@@ -30,6 +30,19 @@ void FillSpectrum(ChannelArray& counts) {
     }
 }
 
+// Full redraws of what the form shows: time, and heap allocations per redraw.
+void MeasureRedraws(benchmark::State& state, MainForm& form) {
+    form.View.RequestRedraw(true);
+    const std::size_t before = ztmca::bench::AllocationCount();
+    for (auto _ : state) {
+        form.Display.RedrawNeeded = 1;
+        form.View.PaintBox1Paint();
+        benchmark::DoNotOptimize(form.Bitmaps.PaintBox.Data());
+    }
+    const double allocations = static_cast<double>(ztmca::bench::AllocationCount() - before);
+    state.counters["allocs_per_redraw"] = allocations / static_cast<double>(state.iterations());
+}
+
 // Arguments: large layout, dot trace, linear scale.
 void BM_FullRedraw(benchmark::State& state) {
     testing::NullHost host;
@@ -51,15 +64,7 @@ void BM_FullRedraw(benchmark::State& state) {
     } else {
         form->View.DrawLogAxis(true);
     }
-    form->View.RequestRedraw(true);
-    const std::size_t before = ztmca::bench::AllocationCount();
-    for (auto _ : state) {
-        form->Display.RedrawNeeded = 1;
-        form->View.PaintBox1Paint();
-        benchmark::DoNotOptimize(form->Bitmaps.PaintBox.Data());
-    }
-    const double allocations = static_cast<double>(ztmca::bench::AllocationCount() - before);
-    state.counters["allocs_per_redraw"] = allocations / static_cast<double>(state.iterations());
+    MeasureRedraws(state, *form);
     state.SetLabel(std::string(state.range(0) ? "1024x600" : "512x300") + (state.range(1) ? " dot" : " line") +
                    (state.range(2) ? " linear" : " log"));
 }
@@ -69,6 +74,9 @@ BENCHMARK(BM_FullRedraw)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark:
 // The same redraw with the found peaks' ticks, their fitted curves and labelled line markers over
 // the trace. Argument: large layout.
 void BM_RedrawWithPeaks(benchmark::State& state) {
+// The same with the three work memories overlaid, each normalised to the live time on display,
+// and the numbered linear count axis. Argument: large layout.
+void BM_RedrawNormalisedOverlays(benchmark::State& state) {
     testing::NullHost host;
     testing::NoInstrument transport;
     auto form = std::make_unique<MainForm>(host, transport);
@@ -134,5 +142,26 @@ void BM_FitAllFoundPeaks(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FitAllFoundPeaks)->Unit(benchmark::kMicrosecond);
+    SpectrumMemory& m = form->State.Memory;
+    FillSpectrum(m.MainCounts);
+    m.MemorySize = 8192;
+    form->State.Acq.LiveTime = 6000;
+    for (std::size_t k = 0; k < 3; ++k) {
+        FillSpectrum(m.WorkCounts[k]);
+        m.WorkHeaders[k].MemorySize = 8192;
+        m.WorkHeaders[k].LiveTime = static_cast<std::int32_t>(2000 * (k + 1));
+        form->Display.OverlapOn[k] = 1;
+    }
+    form->Display.OverlayNormalised = 1;
+    form->Display.NumberedAxisOn = 1;
+    form->Display.DispStartCh = 0;
+    form->Display.DispEndCh = 8191;
+    form->Display.VfsIndex = 8;
+    form->View.DrawLinearAxis(true);
+    MeasureRedraws(state, *form);
+    state.SetLabel(state.range(0) ? "1024x600" : "512x300");
+}
+
+BENCHMARK(BM_RedrawNormalisedOverlays)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

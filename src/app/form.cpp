@@ -117,12 +117,32 @@ void Form::SelectItem(std::string_view name, int index) {
     Fire(name, Event::Change);
 }
 
-void Form::MouseDown(std::string_view name, MouseButton button, int x, int y) {
+void Form::MouseDown(std::string_view name, MouseButton button, int x, int y, bool shift, bool ctrl) {
     EventArgs args;
     args.Button = button;
     args.X = x;
     args.Y = y;
+    args.Shift = shift;
+    args.Ctrl = ctrl;
     Fire(name, Event::MouseDown, args);
+}
+
+void Form::MouseMove(std::string_view name, int x, int y) { FirePointer(name, Event::MouseMove, MouseButton::Left, x, y); }
+
+void Form::MouseUp(std::string_view name, MouseButton button, int x, int y) {
+    FirePointer(name, Event::MouseUp, button, x, y);
+}
+
+void Form::DoubleClick(std::string_view name, MouseButton button, int x, int y) {
+    FirePointer(name, Event::DoubleClick, button, x, y);
+}
+
+void Form::FirePointer(std::string_view name, Event event, MouseButton button, int x, int y) {
+    EventArgs args;
+    args.Button = button;
+    args.X = x;
+    args.Y = y;
+    Fire(name, event, args);
 }
 
 void Form::MouseWheel(bool down) { Fire(name_, down ? Event::MouseWheelDown : Event::MouseWheelUp); }

@@ -36,7 +36,21 @@ enum class ControlKind {
     Grid,  // a table of text cells: Items are the column titles, Cells the rows, ItemIndex the row selected
 };
 
-enum class Event { Click, Change, MouseDown, MouseWheelDown, MouseWheelUp, Resize, Paint, Timer, Close, Exit };
+enum class Event {
+    Click,
+    Change,
+    MouseDown,
+    MouseMove,
+    MouseUp,
+    DoubleClick,
+    MouseWheelDown,
+    MouseWheelUp,
+    Resize,
+    Paint,
+    Timer,
+    Close,
+    Exit
+};
 enum class MouseButton { Left, Right, Middle };
 enum class WindowState { Normal, Maximized, Minimized };
 enum class ModalResult { None, Ok, Cancel };
@@ -71,6 +85,8 @@ struct EventArgs {
     MouseButton Button = MouseButton::Left;
     int X = 0;
     int Y = 0;
+    bool Shift = false;  // keys held with a mouse event
+    bool Ctrl = false;
     WindowState Previous = WindowState::Normal;
 };
 
@@ -109,7 +125,11 @@ public:
     void Click(std::string_view name);
     void EnterText(std::string_view name, std::string_view text);
     void SelectItem(std::string_view name, int index);
-    void MouseDown(std::string_view name, MouseButton button, int x, int y);
+    void MouseDown(std::string_view name, MouseButton button, int x, int y, bool shift = false, bool ctrl = false);
+    // The pointer moved with a button held, a button was released, a button was double-clicked.
+    void MouseMove(std::string_view name, int x, int y);
+    void MouseUp(std::string_view name, MouseButton button, int x, int y);
+    void DoubleClick(std::string_view name, MouseButton button, int x, int y);
     void MouseWheel(bool down);
     void Resize(WindowState previous);
     void Paint(std::string_view name);
@@ -152,6 +172,7 @@ protected:
 
 private:
     void UncheckSiblings(const Control& radio);
+    void FirePointer(std::string_view name, Event event, MouseButton button, int x, int y);
 
     FormHost& host_;
     std::string name_;

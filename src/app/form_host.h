@@ -1,5 +1,6 @@
 #pragma once
 // What a form's handlers need from the desktop. The window layer implements it; tests fake it.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,8 @@ public:
     // ---- values kept between runs, beside the remembered folders ----
     virtual std::string Remembered(std::string_view /*key*/) { return {}; }
     virtual void Remember(std::string_view /*key*/, std::string_view /*value*/) {}
+    // The picture as PNG bytes; false where the host has no image encoder.
+    virtual bool EncodePng(const Bitmap& /*picture*/, std::vector<std::uint8_t>& /*png*/) { return false; }
 };
 
 }  // namespace ztmca

@@ -14,12 +14,14 @@ std::string_view FolderKindOf(const FileDialogOptions& options) {
     if (bar == std::string_view::npos) return {};
     std::string_view pattern = filter.substr(bar + 1);
     pattern = pattern.substr(0, pattern.find_first_of("|;"));
-    constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kKinds{{{"*.dat", "spectra"},
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kKinds{{{"*.dat", "spectra"},
                                                                                     {"*.txt", "dumps"},
                                                                                     {"*.ini", "information"},
                                                                                     {"*.pdf", "reports"},
                                                                                     {"*.csv", "reports"},
-                                                                                    {"*.ref", "standards"}}};
+                                                                                    {"*.ref", "standards"},
+                                                                                    {"*.roi", "rois"},
+                                                                                    {"*.png", "pictures"}}};
     for (const auto& [ending, kind] : kKinds)
         if (pattern == ending) return kind;
     return {};

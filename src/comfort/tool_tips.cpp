@@ -23,6 +23,9 @@ constexpr Tip kTips[] = {
     {"TForm1", "Import1", "&Import...: load a spectrum from an exchange format (N42, SPE, CHN, EMSA, CSV)"},
     {"TForm1", "Export1", "&Export...: save the displayed spectrum in an exchange format (N42, SPE, CHN, EMSA, CSV)"},
     {"TForm1", "Recover1", "Recover...: open a recovery copy that the program kept while acquiring"},
+    {"TForm1", "SaveRois1", "Save ROIs...: the ROI table into a text file (.roi)"},
+    {"TForm1", "LoadRois1", "Load ROIs...: ROIs from a text file (.roi), checked line by line"},
+    {"TForm1", "SavePicture1", "Save picture...: the plot as shown, as PNG or SVG"},
     {"TForm1", "SetupPrint", "&SetUp Print: choose the printer, or a PDF file"},
     {"TForm1", "Exit1", "&Exit: close the program (the instrument keeps acquiring)"},
     {"TForm1", "Config1", "&System: utility and default parameters"},
@@ -48,6 +51,9 @@ constexpr Tip kTips[] = {
     {"TForm1", "PeakFit1", "Fit a Gaussian (with its neighbours) to the peak at the cursor"},
     {"TForm1", "PeakFitAll1", "Fit every found peak: centroid, FWHM and area with their uncertainties"},
     {"TForm1", "Lines1", "Mark the X-ray lines of elements and the gamma lines of nuclides (with a calibration)"},
+    {"TForm1", "SubtractBg1", "A background scaled by the ratio of times, subtracted into a work memory"},
+    {"TForm1", "AddSpectra1", "Two memories of the same size added into a work memory"},
+    {"TForm1", "NumberedAxis1", "Numbers at the divisions of the linear count axis"},
     // Memories and measurement information.
     {"TForm1", "GroupBox3", "View Bank: which bank of the instrument is shown"},
     {"TForm1", "MemBank0", "PHA(ROI): show the pulse-height spectrum bank"},
@@ -73,7 +79,9 @@ constexpr Tip kTips[] = {
     {"TForm1", "Edit14", "Comment: stored with the spectrum file"},
     {"TForm1", "SaveAcqInf", "SaveMcainf: save the acquisition information file (.ini)"},
     // Plot and read-outs.
-    {"TForm1", "PaintBox1", "Spectrum: click to put the cursor; wheel or arrow keys move it (ch)"},
+    {"TForm1", "PaintBox1",
+     "Spectrum: click to put the cursor; wheel or arrow keys move it; Shift+drag: ROI window; Ctrl+click: pick "
+     "an ROI; right drag: zoom, right double click: back; Ctrl+C: copy (ch)"},
     {"TForm1", "Label1", "First channel on display (ch)"},
     {"TForm1", "Label3", "Cursor channel (ch)"},
     {"TForm1", "Label5", "Cursor energy in the calibration's unit"},
@@ -124,6 +132,7 @@ constexpr Tip kTips[] = {
     {"TForm1", "VfsOfsetUp", "Raise the scale's offset (counts)"},
     {"TForm1", "VfsOfsetDn", "Lower the scale's offset (counts)"},
     {"TForm1", "OverLapON", "OverLapON: draw the work memories over the spectrum"},
+    {"TForm1", "OverlayNormalise", "Norm: scale the overlays to the live time of the spectrum on display"},
     // Calibration, print and configuration pages.
     {"TForm1", "MISC", "Energy calibration, printing and colours"},
     {"TForm1", "ECAL", "ECalib: energy calibration from two channels"},
@@ -280,6 +289,26 @@ constexpr Tip kTips[] = {
     {"TLinesDialog", "LinesClear", "Remove every chosen name"},
     {"TLinesDialog", "LinesOk", "OK: mark these lines and name the peaks by them"},
     {"TLinesDialog", "LinesCancel", "Cancel: close, the lines unchanged"},
+    // Background subtraction.
+    {"TSubtractBgDialog", "BgSourceLabel", "The background: a work memory or a spectrum file"},
+    {"TSubtractBgDialog", "BgSource", "The background: a work memory or a spectrum file (.dat)"},
+    {"TSubtractBgDialog", "BgScaleLabel", "Which times scale the background"},
+    {"TSubtractBgDialog", "BgScale", "The background is scaled by the spectrum's time over its own"},
+    {"TSubtractBgDialog", "BgTargetLabel", "The work memory that takes the result"},
+    {"TSubtractBgDialog", "BgTarget", "The work memory that takes the result"},
+    {"TSubtractBgDialog", "BgMessage", "Why nothing was subtracted"},
+    {"TSubtractBgDialog", "BgApply", "Apply: subtract from the spectrum on display"},
+    {"TSubtractBgDialog", "BgCancel", "Cancel: close, no memory changed"},
+    // Adding spectra.
+    {"TAddSpectraDialog", "AddSourceALabel", "The first spectrum"},
+    {"TAddSpectraDialog", "AddSourceA", "The first spectrum"},
+    {"TAddSpectraDialog", "AddSourceBLabel", "The spectrum added to it"},
+    {"TAddSpectraDialog", "AddSourceB", "The spectrum added to it (the same size)"},
+    {"TAddSpectraDialog", "AddTargetLabel", "The work memory that takes the sum"},
+    {"TAddSpectraDialog", "AddTarget", "The work memory that takes the sum"},
+    {"TAddSpectraDialog", "AddMessage", "Why nothing was added"},
+    {"TAddSpectraDialog", "AddApply", "Apply: add the two, their times too"},
+    {"TAddSpectraDialog", "AddCancel", "Cancel: close, no memory changed"},
 };
 
 std::string_view Find(std::string_view formClass, std::string_view control) {

@@ -58,6 +58,8 @@ void ViewPart::TakeRangeFromInstrument() {
 }
 
 void ViewPart::ChangeRange(bool expand) {
+    // The instrument's halving and doubling start from the zoomed range and end the zoom.
+    zoomed_ = false;
     DisplayState& d = Display;
     ViewRange range{d.DispStartCh, d.DispEndCh, d.CursorCh};
     const int width = Bitmaps.PlotBitmap.Width();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/main_controls.h"
+#include "display/count_labels.h"
 #include "display/plot_trace.h"
 #include "display/view_part.h"
 
@@ -122,6 +123,9 @@ void ViewPart::DrawScaleLabels() {
     TextRenderer& text = form_.Host();
     Bitmap& plot = Bitmaps.PlotBitmap;
     text.DrawText(plot, 10, 18, FullScaleLabels[static_cast<std::size_t>(d.VfsIndex)], d.TextColor);
+    if (d.NumberedAxisOn == 1)
+        DrawCountLabels(plot, text, d.VfsOffsetOn == 1 ? d.VfsOffset : 0,
+                        FullScaleTable[static_cast<std::size_t>(d.VfsIndex)], d.TextColor);
     if (d.VfsOffsetOn == 1) {
         char buffer[32];
         const int length = std::snprintf(buffer, sizeof buffer, "(%4dK)", d.VfsOffset / 1000);
@@ -175,8 +179,14 @@ void ViewPart::FillOverlays(const Frame& frame, int width) {
         if (d.OverlapOn[k] != 1) continue;
         d.OverlayColumns[k] = frame.Mapping.Valid ? columns : 0;
         if (!frame.Mapping.Valid) continue;
-        const std::span<const std::int32_t> counts(m.WorkCounts[k].data(),
-                                                   static_cast<std::size_t>(ChannelsInUse(m.WorkHeaders[k].MemorySize)));
+        std::span<const std::int32_t> counts(m.WorkCounts[k].data(),
+                                             static_cast<std::size_t>(ChannelsInUse(m.WorkHeaders[k].MemorySize)));
+        // Normalised to the live time on display; without both live times the overlay is drawn as measured.
+        if (d.OverlayNormalised == 1 && state_.Acq.LiveTime > 0 && m.WorkHeaders[k].LiveTime > 0) {
+            ScaleCounts(counts, static_cast<double>(state_.Acq.LiveTime) / m.WorkHeaders[k].LiveTime,
+                        normalisedCounts_);
+            counts = std::span<const std::int32_t>(normalisedCounts_.data(), counts.size());
+        }
         FillColumns(counts, d.DispStartCh, width, frame.Mapping, frame.Scale, false, overlayColumns_);
         std::copy_n(overlayColumns_.ColumnTop.begin(), columns, d.OverlayTop[k].begin());
         std::copy_n(overlayColumns_.ColumnBottom.begin(), columns, d.OverlayBottom[k].begin());

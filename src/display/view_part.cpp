@@ -34,6 +34,8 @@ void ResetView(DisplayState& d) {
     for (auto& column : d.OverlayBottom) column.fill(0);
     d.OverlayColumns = {};
     d.LogOffset = 0;
+    d.NumberedAxisOn = 0;
+    d.OverlayNormalised = 0;
     d.PlotX0 = 18;
     d.PlotY0 = 0;
     d.AxisStripY = 300;
@@ -170,6 +172,7 @@ void ViewPart::SetPlotColours(Colour back, Colour text) {
 }
 
 void ViewPart::ResetViewTo(int n) {
+    zoomed_ = false;
     Display.DispStartCh = 0;
     Display.DispEndCh = n - 1;
     Display.CursorCh = n / 2;
@@ -179,10 +182,12 @@ void ViewPart::ResetViewTo(int n) {
 void ViewPart::TakeStatusView(const DeviceStatus& s) {
     const std::int32_t logBefore = Display.LogScale;
     const std::int32_t vfsBefore = Display.VfsIndex;
-    Display.DispStartCh = s.I16(status::kDispStart);
-    form_.SetNumber(ctl::Label1, Display.DispStartCh, "ch");
-    Display.DispEndCh = s.I16(status::kDispEnd);
-    form_.SetNumber(ctl::Label2, Display.DispEndCh, "ch");
+    if (!zoomed_) {
+        Display.DispStartCh = s.I16(status::kDispStart);
+        form_.SetNumber(ctl::Label1, Display.DispStartCh, "ch");
+        Display.DispEndCh = s.I16(status::kDispEnd);
+        form_.SetNumber(ctl::Label2, Display.DispEndCh, "ch");
+    }
     Display.CursorCh = s.I16(status::kCursor);
     form_.SetNumber(ctl::Label3, Display.CursorCh);
     if (s.I16(status::kLogScale) != 0) {

@@ -57,6 +57,17 @@ public:
     void VfsOfsetUpClick();
     void VfsOfsetDnClick();
     void PaintBox1MouseDown(MouseButton button, int x, int y);
+    // The mouse on the plot itself: Shift + left drag sets the selected ROI's window on release,
+    // Ctrl + click on a shaded ROI selects it, a right drag zooms into the channels dragged over
+    // and a right double click ends the zoom. Anything else is the click above.
+    void PlotMouseDown(const EventArgs& e);
+    void PlotMouseMove(int x, int y);
+    void PlotMouseUp(MouseButton button, int x, int y);
+    void PlotDoubleClick(MouseButton button);
+    // While zoomed the range is the operator's own: nothing is sent, and the instrument's view
+    // does not replace it until the zoom ends.
+    bool Zoomed() const { return zoomed_; }
+    void EndZoom();
     void FormMouseWheelDown();
     void FormMouseWheelUp();
     // The wheel's move by any number of channels (the cursor keys), with its command and read-outs.
@@ -116,6 +127,11 @@ private:
     void ChangeRange(bool expand);
     void ApplyScheme(Colour back);
 
+    enum class PlotDrag { None, RoiWindow, Zoom };
+    bool PointerChannel(int x, std::int32_t& channel) const;
+    // During a drag the read-outs follow the pointer, and the status line shows the channels.
+    void FollowDrag(std::int32_t channel);
+
     Form& form_;
     Session& session_;
     AcquisitionPart& acq_;
@@ -123,8 +139,13 @@ private:
     PlotDecorations* decorations_ = nullptr;
     PlotOverlay* overlay_ = nullptr;
     PlotArrays overlayColumns_;  // where an overlay's columns are worked out, kept for the redraw
+    ChannelArray normalisedCounts_{};  // an overlay's counts scaled to the live time on display
     std::size_t titleBytes_ = 0;  // of the name, shown before "..." when cut
     bool titleCut_ = false;
+    PlotDrag drag_ = PlotDrag::None;
+    std::int32_t dragAnchor_ = 0;
+    bool zoomed_ = false;
+    std::int32_t zoomStart_ = 0, zoomEnd_ = 0;  // the range before the zoom
 };
 
 }  // namespace ztmca

@@ -17,4 +17,7 @@ inline std::int32_t TruncateToInt32(double value) {
     return static_cast<std::int32_t>(value);
 }
 
+// Rounds to the nearest whole count (halves away from zero), saturating as above.
+inline std::int32_t RoundToInt32(double value) { return TruncateToInt32(std::round(value)); }
+
 }  // namespace ztmca

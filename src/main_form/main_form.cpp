@@ -100,7 +100,10 @@ void MainForm::BindHandlers() {
     On(ctl::VfsOfsetUp, Event::Click, [this] { View.VfsOfsetUpClick(); });
     On(ctl::VfsOfsetDn, Event::Click, [this] { View.VfsOfsetDnClick(); });
     const Handler mouseDown = [this](const EventArgs& e) { View.PaintBox1MouseDown(e.Button, e.X, e.Y); };
-    On(ctl::PaintBox1, Event::MouseDown, mouseDown);
+    On(ctl::PaintBox1, Event::MouseDown, Handler([this](const EventArgs& e) { View.PlotMouseDown(e); }));
+    On(ctl::PaintBox1, Event::MouseMove, Handler([this](const EventArgs& e) { View.PlotMouseMove(e.X, e.Y); }));
+    On(ctl::PaintBox1, Event::MouseUp, Handler([this](const EventArgs& e) { View.PlotMouseUp(e.Button, e.X, e.Y); }));
+    On(ctl::PaintBox1, Event::DoubleClick, Handler([this](const EventArgs& e) { View.PlotDoubleClick(e.Button); }));
     On(self, Event::MouseDown, mouseDown);
     On(self, Event::MouseWheelDown, [this] { View.FormMouseWheelDown(); });
     On(self, Event::MouseWheelUp, [this] { View.FormMouseWheelUp(); });
@@ -167,6 +170,7 @@ void MainForm::BindHandlers() {
     On(ctl::SetupPrint, Event::Click, [this] { Print.SetupPrintClick(); });
     BindAnalysisHandlers();
     BindPeakHandlers();
+    BindWorkbenchHandlers();
 }
 
 }  // namespace ztmca

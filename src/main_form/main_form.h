@@ -14,7 +14,9 @@
 #include "main_form/calibration_dialog.h"
 #include "main_form/peak_table_window.h"
 #include "main_form/operator_comforts.h"
+#include "main_form/roi_set_files.h"
 #include "main_form/roi_table_window.h"
+#include "main_form/work_memory_arithmetic.h"
 #include "print/print_part.h"
 #include "quant/quant_part.h"
 #include "roi/roi_part.h"
@@ -57,6 +59,13 @@ public:
     PeakPart Peaks{session_, View, PeakLinksOf()};
     RoiTableWindow RoiWindow{Host(), RoiTableLinksOf()};
     PeakTableWindow PeakWindow{Host(), {Peaks.Peaks, Analysis.Calibration, Peaks.Lines}};
+
+    // The operator's workbench: ROI sets in files, spectrum arithmetic, pictures of the plot.
+    RoiSetFiles RoiSets{*this, session_, Roi, View};
+    WorkMemoryArithmetic Arithmetic{*this, session_, View};
+    void SavePicture1Click();
+    void NumberedAxis1Click();
+    void OverlayNormaliseClick();
 
     // Views of the parts' records, so tests and the window read them by their design names.
     AppState& State;
@@ -108,6 +117,7 @@ private:
     void BuildDesign();
     void BindHandlers();
     void BindAnalysisHandlers();
+    void BindWorkbenchHandlers();
     CalibrationDialogLinks CalibrationLinks();
     RoiTableLinks RoiTableLinksOf();
     PeakLinks PeakLinksOf();

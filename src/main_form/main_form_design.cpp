@@ -25,6 +25,9 @@ void MainForm::BuildDesign() {
     Add(K::MenuItem, "Import1", "File1", "&Import...", 0, 0, 0, 0);
     Add(K::MenuItem, "Export1", "File1", "&Export...", 0, 0, 0, 0);
     Add(K::MenuItem, "Recover1", "File1", "&Recover...", 0, 0, 0, 0);
+    Add(K::MenuItem, "SaveRois1", "File1", "Save R&OIs...", 0, 0, 0, 0);
+    Add(K::MenuItem, "LoadRois1", "File1", "&Load ROIs...", 0, 0, 0, 0);
+    Add(K::MenuItem, "SavePicture1", "File1", "Save &picture...", 0, 0, 0, 0);
     Add(K::MenuItem, "SetupPrint", "File1", "&SetUp Print", 0, 0, 0, 0);
     Add(K::Separator, "N1", "File1", "-", 0, 0, 0, 0);
     Add(K::MenuItem, "Exit1", "File1", "&Exit", 0, 0, 0, 0);
@@ -51,6 +54,9 @@ void MainForm::BuildDesign() {
     Add(K::MenuItem, "PeakFit1", "Analysis1", "Fit peak at cursor", 0, 0, 0, 0);
     Add(K::MenuItem, "PeakFitAll1", "Analysis1", "Fit all found peaks", 0, 0, 0, 0);
     Add(K::MenuItem, "Lines1", "Analysis1", "&Lines...", 0, 0, 0, 0);
+    Add(K::MenuItem, "SubtractBg1", "Analysis1", "&Subtract background...", 0, 0, 0, 0);
+    Add(K::MenuItem, "AddSpectra1", "Analysis1", "A&dd spectra...", 0, 0, 0, 0);
+    Add(K::MenuItem, "NumberedAxis1", "Analysis1", "&Numbered count axis", 0, 0, 0, 0).Checkable = true;
     Add(K::Menu, "Help1", "", "&Help", 0, 0, 0, 0);
     Add(K::MenuItem, "About1", "Help1", "&About", 0, 0, 0, 0);
 
@@ -153,7 +159,9 @@ void MainForm::BuildDesign() {
     Add(K::Button, "SnapPeak", "Panel1", "Snap Peak", 116, 56, 58, 24);
     Add(K::Button, "VfsOfsetUp", "Panel1", " \u25B3", 4, 82, 26, 24);
     Add(K::Button, "VfsOfsetDn", "Panel1", "\u25BD", 32, 82, 26, 24);
-    Add(K::Button, "OverLapON", "Panel1", "OverLapON", 60, 82, 112, 24);
+    Add(K::Button, "OverLapON", "Panel1", "OverLapON", 60, 82, 68, 24);
+    // The overlays scaled to the live time of the spectrum on display.
+    Add(K::CheckBox, "OverlayNormalise", "Panel1", "Norm", 130, 85, 44, 17);
 
     // Evaluation, printing and configuration pages.
     Add(K::PageControl, "MISC", "", "", 536, 295, 176, 103).AnchorRight = true;

@@ -41,6 +41,9 @@ public:
     void DrawMarks(Bitmap& plot, TextRenderer& text, const PlotArrays& columns, const PlotGeometry& geometry,
                    std::int32_t dispStartCh) override;
     void Capture(std::int32_t channel) override;
+    void SetSelectedWindow(std::int32_t low, std::int32_t high) override;
+    int RoiAtColumn(int column, const PlotGeometry& geometry, std::int32_t dispStartCh) const override;
+    void SelectRoi(int roi) override;
 
 private:
     bool PhaMode() const;

@@ -12,6 +12,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QKeyEvent>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -472,12 +475,53 @@ void PaintBoxWidget::paintEvent(QPaintEvent*) {
     if (const Bitmap* picture = view_.Model().Canvas(name_)) painter.drawImage(0, 0, ImageOf(*picture));
 }
 
+namespace {
+
+MouseButton ButtonOf(const QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) return MouseButton::Right;
+    if (event->button() == Qt::MiddleButton) return MouseButton::Middle;
+    return MouseButton::Left;
+}
+
+}  // namespace
+
 void PaintBoxWidget::mousePressEvent(QMouseEvent* event) {
-    MouseButton button = MouseButton::Left;
-    if (event->button() == Qt::RightButton) button = MouseButton::Right;
-    if (event->button() == Qt::MiddleButton) button = MouseButton::Middle;
     const QPoint p = event->position().toPoint();
-    view_.Dispatch([&] { view_.Model().MouseDown(name_, button, p.x(), p.y()); });
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    view_.Dispatch([&] {
+        view_.Model().MouseDown(name_, ButtonOf(event), p.x(), p.y(), (mods & Qt::ShiftModifier) != 0,
+                                (mods & Qt::ControlModifier) != 0);
+    });
+}
+
+void PaintBoxWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() == Qt::NoButton) return;
+    const QPoint p = event->position().toPoint();
+    view_.Dispatch([&] { view_.Model().MouseMove(name_, p.x(), p.y()); });
+}
+
+void PaintBoxWidget::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    view_.Dispatch([&] { view_.Model().MouseUp(name_, ButtonOf(event), p.x(), p.y()); });
+}
+
+void PaintBoxWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A left double click is two clicks, as before; the other buttons have their own meaning.
+    if (event->button() == Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    view_.Dispatch([&] { view_.Model().DoubleClick(name_, ButtonOf(event), p.x(), p.y()); });
+}
+
+void PaintBoxWidget::keyPressEvent(QKeyEvent* event) {
+    const Bitmap* picture = view_.Model().Canvas(name_);
+    if (!event->matches(QKeySequence::Copy) || picture == nullptr) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    QGuiApplication::clipboard()->setImage(ImageOf(*picture).copy());
 }
 
 }  // namespace ztmca

@@ -68,6 +68,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Ctrl+C copies the picture as shown.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     FormView& view_;

@@ -1,6 +1,7 @@
 #include "ui/qt_form_host.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QDateTime>
@@ -310,6 +311,22 @@ QWidget* QtFormHost::ModelessWindow(const Form& form) const {
 
 void QtFormHost::SetClipboardText(std::string_view text) {
     QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+}  // namespace ztmca
+
+namespace ztmca {
+
+bool QtFormHost::EncodePng(const Bitmap& picture, std::vector<std::uint8_t>& png) {
+    // The core's pixels are RGBX bytes, as the paint box shows them.
+    const QImage image(reinterpret_cast<const uchar*>(picture.Data()), picture.Width(), picture.Height(),
+                       picture.Width() * 4, QImage::Format_RGBX8888);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.convertToFormat(QImage::Format_RGB32).save(&buffer, "PNG"))
+        return false;
+    png.assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 }  // namespace ztmca

@@ -45,6 +45,7 @@ public:
     void ShowModeless(Form& form) override;
     void SyncModeless() override;
     void SetClipboardText(std::string_view text) override;
+    bool EncodePng(const Bitmap& picture, std::vector<std::uint8_t>& png) override;
     // What shows the main window's state again after an event in a window beside it.
     void SetMainSync(std::function<void()> sync) { mainSync_ = std::move(sync); }
     // The window a form is shown in without blocking, or null before its first showing.

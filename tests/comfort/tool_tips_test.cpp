@@ -54,6 +54,8 @@ TEST(FolderKind, EachDialogRemembersTheFolderOfItsKind) {
         {{"Export Results", "CSV(*.csv)|*.csv|allfiles(*.*)|*.*", "csv", ""}, "reports"},
         {{"", "Std Reference(*.ref)|*.ref|MCA Data(*.dat)|*.dat", "dat", ""}, "standards"},
         {{"Export", "N42 XML(*.n42)|*.n42|CSV(*.csv)|*.csv", "", ""}, "exchange"},
+        {{"Save ROIs", "ROI set(*.roi)|*.roi|All files(*.*)|*.*", "roi", ""}, "rois"},
+        {{"Save picture", "PNG picture(*.png)|*.png|SVG picture(*.svg)|*.svg", "png", ""}, "pictures"},
         {{"Import", "All(*.n42;*.spe)|*.n42;*.spe", "", ""}, "exchange"},
         {{std::string(kRecoverTitle), "spectrum(*.dat)|*.dat", "dat", "/x"}, ""},
         {{"", "odd", "", ""}, ""},

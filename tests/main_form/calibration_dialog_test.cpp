@@ -86,7 +86,8 @@ TEST_F(CalibrationDialogTest, EveryControlOfTheAnalysisWindowsHasATooltip) {
     const std::vector<std::string> chosen;
     const LinesDialog lines(host, {chosen, {}, {}});
     for (const Form* f : std::initializer_list<const Form*>{&form->CalibDialog, &form->RoiWindow, &form->PeakWindow,
-                                                             &search, &lines})
+                                                             &search, &lines, &form->Arithmetic.BgDialog,
+                                                             &form->Arithmetic.AddDialog})
         for (const Control& c : f->Controls()) EXPECT_FALSE(ToolTipFor(f->ClassName(), c.Name).empty()) << c.Name;
 }
 
