@@ -74,9 +74,6 @@ BENCHMARK(BM_FullRedraw)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark:
 // The same redraw with the found peaks' ticks, their fitted curves and labelled line markers over
 // the trace. Argument: large layout.
 void BM_RedrawWithPeaks(benchmark::State& state) {
-// The same with the three work memories overlaid, each normalised to the live time on display,
-// and the numbered linear count axis. Argument: large layout.
-void BM_RedrawNormalisedOverlays(benchmark::State& state) {
     testing::NullHost host;
     testing::NoInstrument transport;
     auto form = std::make_unique<MainForm>(host, transport);
@@ -142,6 +139,17 @@ void BM_FitAllFoundPeaks(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FitAllFoundPeaks)->Unit(benchmark::kMicrosecond);
+
+// The same with the three work memories overlaid, each normalised to the live time on display,
+// and the numbered linear count axis. Argument: large layout.
+void BM_RedrawNormalisedOverlays(benchmark::State& state) {
+    testing::NullHost host;
+    testing::NoInstrument transport;
+    auto form = std::make_unique<MainForm>(host, transport);
+    if (state.range(0) == 1) {
+        form->View.Edit1Click(WindowState::Normal);
+        form->View.Edit1Click(WindowState::Normal);
+    }
     SpectrumMemory& m = form->State.Memory;
     FillSpectrum(m.MainCounts);
     m.MemorySize = 8192;
