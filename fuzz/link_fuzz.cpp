@@ -1,35 +1,49 @@
-// Drives the instrument link through the main window's handlers while a transport answers every
-// call from the fuzzer's bytes: lists of any length, replies of any length and content, queue
-// counts of any size, a failure at any call, time passing at any call. Besides the sanitizers'
-// checks, no handler's run of exchanges may wait longer than the link's bound (the stop command
-// has a bound of its own), and nothing may throw out of a handler.
+// Drives an acquisition on the simulated instrument through the session and the driver while
+// the fuzzer's bytes choose the operator's commands, the polls and the line's faults: replies
+// late by up to three seconds, bytes nobody asked for, replies cut short, calls that fail. On the
+// fake clock nothing sleeps, so thousands of runs go by per second.
+//
+// Besides the sanitizers' checks, an input fails when
+//  - a poll ends the acquisition while the instrument runs (its presets are out of reach, so
+//    such an end was read from a stale or garbled reply);
+//  - a poll shrinks the spectrum on display (fewer channels, or fewer counts in a channel: the
+//    instrument's counts only grow between clears);
+//  - anything is written to the instrument after the link was lost, until it is opened again;
+//  - one call's run of exchanges waits longer than the link's bound;
+//  - once the line is clean again, a stop and a read-out do not give every count the instrument
+//    recorded.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "app/form_host.h"
+#include "link/acquisition_control.h"
 #include "link/device_link.h"
 #include "link/link_clock.h"
-#include "link/usb_transport.h"
-#include "main_form/main_form.h"
+#include "link/mca_driver.h"
+#include "link/simulated/simulated_transport.h"
+#include "session/session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-void Require(bool condition) {
-    if (!condition) std::abort();
+// Names the broken rule by its line before the fuzzer records the input.
+void Require(bool condition, int line = __builtin_LINE()) {
+    if (condition) return;
+    std::fprintf(stderr, "link_fuzz: rule at line %d broken\n", line);
+    std::abort();
 }
 
-// Time passes in the link's pauses and, as on a slow bus, inside transport calls; only the
-// pauses are the link's own waiting.
 class FuzzClock final : public ztmca::LinkClock {
 public:
     std::chrono::steady_clock::time_point Now() override { return now; }
@@ -42,117 +56,99 @@ public:
     std::chrono::microseconds paused{};
 };
 
-class FuzzHost final : public ztmca::FormHost {
+// The line between the driver and the instrument, with the faults the fuzzer chooses.
+class FaultyLine final : public ztmca::UsbTransport {
 public:
-    explicit FuzzHost(FuzzedDataProvider& in) : in_(in) {}
-    void DrawText(ztmca::Bitmap&, int, int, std::string_view, ztmca::Colour) override {}
-    int TextWidth(std::string_view text) override { return static_cast<int>(text.size()) * 6; }
-    bool RunModal(ztmca::Form&) override { return in_.ConsumeBool(); }
-    bool AskOpenFile(const ztmca::FileDialogOptions&, std::string&) override { return false; }
-    bool AskSaveFile(const ztmca::FileDialogOptions&, std::string&) override { return false; }
-    void ShowError(std::string_view) override {}
-    ztmca::LocalDateTime Now() override { return {2026, 12, 11, 9, 30, 0}; }
-    std::string FormatDateTime(const ztmca::LocalDateTime&) override { return "2026/12/11 09:30:00"; }
-    void CloseMainWindow() override {}
-    std::string ShortDate(const ztmca::LocalDateTime&) override { return "2026/12/11"; }
-    std::string LongTime(const ztmca::LocalDateTime&) override { return "09:30:00"; }
-    bool HasPrinter() override { return false; }
-    bool RunPrinterSetup(bool&, std::string&) override { return false; }
-    int Ask(std::string_view, const std::vector<std::string>& buttons) override {
-        return buttons.empty() ? 0 : static_cast<int>(in_.ConsumeIntegralInRange<std::size_t>(0, buttons.size() - 1));
+    explicit FaultyLine(ztmca::UsbTransport& inner) : inner_(inner) {}
+
+    std::deque<unsigned char> stray;  // bytes that arrive ahead of the next reply
+    std::size_t cutNextRead = 0;      // bytes the next read loses
+    bool failNextCall = false;
+    int writes = 0;
+    int stops = 0;  // "$S;" written
+
+    bool ListDevices(std::vector<std::string>& serials) override { return !Fail() && inner_.ListDevices(serials); }
+    bool Open(const std::string& serial, ztmca::DeviceHandle& handle) override {
+        return !Fail() && inner_.Open(serial, handle);
     }
-    std::unique_ptr<ztmca::PrintJob> BeginPrint(const ztmca::PrintTarget&, std::string& error) override {
-        error = "no printer";
-        return nullptr;
+    bool Reset(ztmca::DeviceHandle handle) override { return !Fail() && inner_.Reset(handle); }
+    bool SetLatencyTimer(ztmca::DeviceHandle h, unsigned char ms) override {
+        return !Fail() && inner_.SetLatencyTimer(h, ms);
     }
-    bool PrintWindowImage(const ztmca::PrintTarget&, std::string& error) override {
-        error = "no printer";
-        return false;
+    bool SetTimeouts(ztmca::DeviceHandle h, unsigned r, unsigned w) override {
+        return !Fail() && inner_.SetTimeouts(h, r, w);
     }
-
-private:
-    FuzzedDataProvider& in_;
-};
-
-// Every answer comes from the fuzzer. Once its bytes run out every call fails, which ends any
-// wait at once.
-class FuzzTransport final : public ztmca::UsbTransport {
-public:
-    FuzzTransport(FuzzedDataProvider& in, FuzzClock& clock) : in_(in), clock_(clock) {}
-
-    std::vector<std::string> stops;  // "$S;" commands written, so the bound can allow for them
-
-    bool ListDevices(std::vector<std::string>& serials) override {
-        if (!Call()) return false;
-        serials.clear();
-        const auto count = in_.ConsumeIntegralInRange<std::size_t>(0, 8);
-        for (std::size_t i = 0; i < count; ++i) serials.push_back("FZ" + std::to_string(i));
+    bool Purge(ztmca::DeviceHandle handle) override {
+        if (Fail()) return false;
+        stray.clear();
+        return inner_.Purge(handle);
+    }
+    bool Write(ztmca::DeviceHandle h, const unsigned char* bytes, std::size_t count) override {
+        ++writes;
+        if (std::string_view(reinterpret_cast<const char*>(bytes), count) == "$S;") ++stops;
+        return !Fail() && inner_.Write(h, bytes, count);
+    }
+    bool QueueStatus(ztmca::DeviceHandle handle, std::size_t& waiting) override {
+        if (Fail() || !inner_.QueueStatus(handle, waiting)) return false;
+        waiting += stray.size();
         return true;
     }
-    bool Open(const std::string&, ztmca::DeviceHandle& handle) override {
-        if (!Call()) return false;
-        handle = in_.ConsumeIntegral<ztmca::DeviceHandle>();
-        return true;
-    }
-    bool Reset(ztmca::DeviceHandle) override { return Call(); }
-    bool SetLatencyTimer(ztmca::DeviceHandle, unsigned char) override { return Call(); }
-    bool SetTimeouts(ztmca::DeviceHandle, unsigned, unsigned) override { return Call(); }
-    bool Purge(ztmca::DeviceHandle) override { return Call(); }
-    bool Write(ztmca::DeviceHandle, const unsigned char* bytes, std::size_t count) override {
-        Require(bytes != nullptr || count == 0);
-        const std::string command(reinterpret_cast<const char*>(bytes), count);
-        if (command == "$S;") stops.push_back(command);
-        return Call();
-    }
-    bool QueueStatus(ztmca::DeviceHandle, std::size_t& waiting) override {
-        if (!Call()) return false;
-        // Small counts, block-sized ones and absurd ones alike.
-        switch (in_.ConsumeIntegralInRange<int>(0, 3)) {
-            case 0: waiting = in_.ConsumeIntegralInRange<std::size_t>(0, 16); break;
-            case 1: waiting = in_.ConsumeIntegralInRange<std::size_t>(0, 1024); break;
-            case 2: waiting = in_.ConsumeIntegralInRange<std::size_t>(0, 70000); break;
-            default: waiting = in_.ConsumeIntegral<std::size_t>(); break;
+    bool Read(ztmca::DeviceHandle handle, unsigned char* buffer, std::size_t count, std::size_t& received) override {
+        if (Fail()) return false;
+        received = 0;
+        while (received < count && !stray.empty()) {
+            buffer[received++] = stray.front();
+            stray.pop_front();
         }
+        std::size_t more = 0;
+        if (received < count && !inner_.Read(handle, buffer + received, count - received, more)) return false;
+        received += more;
+        const std::size_t cut = std::min(cutNextRead, received);
+        received -= cut;
+        cutNextRead = 0;
         return true;
     }
-    bool Read(ztmca::DeviceHandle, unsigned char* buffer, std::size_t count, std::size_t& received) override {
-        if (!Call()) return false;
-        // The bytes delivered never exceed what was asked for, but the count reported may.
-        const std::vector<std::uint8_t> bytes = in_.ConsumeBytes<std::uint8_t>(count);
-        std::copy(bytes.begin(), bytes.end(), buffer);
-        received = bytes.size() + (in_.ConsumeBool() ? in_.ConsumeIntegralInRange<std::size_t>(0, 4096) : 0);
-        return true;
-    }
-    bool Close(ztmca::DeviceHandle) override { return Call(); }
+    bool Close(ztmca::DeviceHandle handle) override { return !Fail() && inner_.Close(handle); }
 
 private:
-    // Whether the call succeeds; it may also take some time, as a slow bus does.
-    bool Call() {
-        if (in_.ConsumeBool()) clock_.now += std::chrono::microseconds(in_.ConsumeIntegralInRange<int>(0, 400000));
-        return in_.ConsumeBool();
+    bool Fail() {
+        const bool fail = failNextCall;
+        failNextCall = false;
+        return fail;
     }
 
-    FuzzedDataProvider& in_;
-    FuzzClock& clock_;
+    ztmca::UsbTransport& inner_;
 };
 
-void RunHandler(ztmca::MainForm& form, int which) {
-    switch (which) {
-        case 0: form.Acquisition.McaOpenClick(); break;
-        case 1: form.Acquisition.Timer1Timer(); break;
-        case 2: form.View.ExpandClick(); break;
-        case 3: form.View.CompresClick(); break;
-        case 4: form.Setup.Button10Click(); break;
-        case 5: form.Setup.Button7Click(); break;
-        case 6: form.Acquisition.McaStartClick(); break;
-        case 7: form.Acquisition.McaStopClick(); break;
-        case 8: form.Acquisition.McaClearClick(); break;
-        case 9: form.Acquisition.SxfmStartClick(); break;
-        case 10: form.Acquisition.SxfmStopClick(); break;
-        case 11: form.View.ShowMcaMemory(); break;
-        case 12: form.View.VfsOfsetClick(); break;
-        default: form.View.AutoVfsClick(); break;
+// After a lost link nothing more is written.
+class LossWatch final : public ztmca::SessionObserver {
+public:
+    explicit LossWatch(const FaultyLine& line) : line_(line) {}
+    void LinkLost() override { writesAtLoss = line_.writes; }
+    int writesAtLoss = 0;
+
+private:
+    const FaultyLine& line_;
+};
+
+constexpr std::array<std::chrono::milliseconds, 5> kLatencies{0ms, 40ms, 1600ms, 2000ms, 2900ms};
+constexpr std::array<std::int32_t, 3> kMemorySizes{512, 1024, 2048};
+
+// The counts of the spectrum on display after a poll, to compare with the next.
+struct Shown {
+    std::int32_t size = 0;
+    std::vector<std::int32_t> counts;
+};
+
+void CheckNotShrunk(const ztmca::Session& session, Shown& last, bool compare) {
+    const ztmca::SpectrumMemory& m = session.State().Memory;
+    const auto n = static_cast<std::size_t>(std::clamp(m.MemorySize, 0, ztmca::kMaxChannels));
+    if (compare && !last.counts.empty()) {
+        Require(m.MemorySize >= last.size);
+        for (std::size_t ch = 0; ch < last.counts.size() && ch < n; ++ch) Require(m.MainCounts[ch] >= last.counts[ch]);
     }
+    last.size = m.MemorySize;
+    last.counts.assign(m.MainCounts.begin(), m.MainCounts.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 }  // namespace
@@ -160,24 +156,91 @@ void RunHandler(ztmca::MainForm& form, int which) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     FuzzClock clock;
-    FuzzHost host(in);
-    FuzzTransport transport(in, clock);
-    ztmca::MainForm form(host, transport, clock);
-    // Open first most of the time: most handlers only talk to an opened instrument.
-    if (in.ConsumeBool()) form.Acquisition.McaOpenClick();
+    ztmca::SimulatedTransport simulated(clock);
+    ztmca::SimulationOptions options;
+    options.InputRate = 20000;
+    ztmca::SimulatedInstrument& instrument = simulated.AddInstrument("ZTSIM001", options);
+    FaultyLine line(simulated);
+    ztmca::Session session;
+    LossWatch loss(line);
+    session.AddObserver(loss);
+    ztmca::McaDriver driver(line, clock);
+    ztmca::AcquisitionControl control(driver, session);
+    // Presets beyond any run here: an end at a preset can only be a misread status.
+    session.State().Pha.PresetTime = 100000000;
+    session.State().Pha.StopCondition = 0;
+
+    Shown last;
+    // After a set-up or a clear the instrument's memory may rightly hold fewer channels or
+    // counts; the next status read tells the new size.
+    bool restart = true;
     while (in.remaining_bytes() > 0) {
-        const int which = in.ConsumeIntegralInRange<int>(0, 13);
-        transport.stops.clear();
         clock.paused = {};
-        {
-            // As the window's event dispatch does for every handler.
-            const ztmca::LinkRun run(form.Link);
-            RunHandler(form, which);
+        line.stops = 0;
+        // Each command shares one bound, as the window's handlers do.
+        const ztmca::LinkRun run(driver.Link);
+        switch (in.ConsumeIntegralInRange<int>(0, 11)) {
+            case 0:
+                // As "OpenMCA": an instrument already open is not opened again.
+                if (control.LinkLost() || !control.InstrumentOpen()) control.Open();
+                restart = true;
+                break;
+            case 1:
+            case 2:
+            case 3: {
+                clock.now += 100ms;
+                const bool running = instrument.Running();
+                const ztmca::TickReport report = control.Tick();
+                // Only an instrument that has stopped ends the run: the presets are out of
+                // reach, so an end while it runs was read from a stale or garbled reply.
+                Require(!report.Ended || !running);
+                if (restart && !report.StatusRead) break;
+                CheckNotShrunk(session, last, !restart);
+                restart = false;
+                break;
+            }
+            case 4:
+                control.SendMode(0);
+                control.SendStart();
+                break;
+            case 5:
+                if (control.SendStop() && session.State().Acq.Acquiring == 0)
+                    session.EndAcquisition(ztmca::AcquisitionEnd::Stopped);
+                break;
+            case 6:
+                control.SendClear();
+                restart = true;
+                break;
+            case 7:
+                session.State().Pha.MemorySize = kMemorySizes[in.ConsumeIntegralInRange<std::size_t>(0, 2)];
+                control.TransferPha();
+                restart = true;
+                break;
+            case 8: simulated.SetLatency(kLatencies[in.ConsumeIntegralInRange<std::size_t>(0, kLatencies.size() - 1)]); break;
+            case 9: {
+                const auto n = in.ConsumeIntegralInRange<std::size_t>(1, 8);
+                for (std::size_t i = 0; i < n; ++i) line.stray.push_back(in.ConsumeIntegral<unsigned char>());
+                break;
+            }
+            case 10: line.cutNextRead = in.ConsumeIntegralInRange<std::size_t>(1, 300); break;
+            default: line.failNextCall = true; break;
         }
-        // One bound for the run, one more for each stop command; a pause may overrun by its length.
-        const auto stops = static_cast<int>(transport.stops.size());
-        Require(clock.paused <= ztmca::kLinkTimeout * (1 + stops) + 1ms * (1 + stops));
-        Require(form.State.Memory.MemorySize >= 0 && form.State.Memory.MemorySize <= ztmca::kMaxChannels);
+        if (control.LinkLost()) Require(line.writes == loss.writesAtLoss);
+        // One bound per call; a stop first waits out a late reply, then has a bound of its own.
+        Require(clock.paused <= ztmca::kLinkTimeout * (1 + 2 * line.stops) + 2ms);
     }
+
+    // A clean line: a stop and a read-out bring every count the instrument recorded.
+    simulated.SetLatency(0ms);
+    line.stray.clear();
+    line.cutNextRead = 0;
+    line.failNextCall = false;
+    if (control.LinkLost() || !control.InstrumentOpen()) return 0;
+    clock.now += 5s;
+    if (!control.SendStop() || !control.ReadSpectrum()) return 0;
+    const ztmca::SpectrumMemory& m = session.State().Memory;
+    if (m.MemorySize != instrument.MemorySize()) return 0;
+    for (int ch = 0; ch < m.MemorySize; ++ch)
+        Require(static_cast<std::uint32_t>(m.MainCounts[static_cast<std::size_t>(ch)]) == instrument.Count(ch));
     return 0;
 }

@@ -24,6 +24,7 @@ OpenOutcome AcquisitionControl::Open() {
 }
 
 bool AcquisitionControl::ReadStatus(std::size_t& received) {
+    if (linkLost_) return false;
     if (!driver_.ReadStatus(status_, received)) return false;
     // An impossible block changes nothing: it counts as a failed read.
     if (!StatusPossible(status_)) {
@@ -35,36 +36,42 @@ bool AcquisitionControl::ReadStatus(std::size_t& received) {
 }
 
 bool AcquisitionControl::ReadSpectrum() {
+    if (linkLost_) return false;
     const bool complete = driver_.ReadSpectrum(session_.State().Memory.MemorySize, readout_);
     session_.TakeReadout(readout_);
     return complete;
 }
 
 bool AcquisitionControl::SendMode(std::int32_t mode) {
+    if (linkLost_) return false;
     if (!driver_.Instrument.SetMode(mode)) return false;
     session_.State().Acq.AcquisitionMode = mode;
     return true;
 }
 
 bool AcquisitionControl::SendStart() {
+    if (linkLost_) return false;
     const bool accepted = driver_.Instrument.Start();
     session_.State().Acq.Acquiring = accepted ? 1 : 0;
     return accepted;
 }
 
 bool AcquisitionControl::SendStop() {
+    if (linkLost_) return false;
     if (!driver_.Instrument.Stop()) return false;
     session_.State().Acq.Acquiring = 0;
     return true;
 }
 
 bool AcquisitionControl::SendClear() {
+    if (linkLost_) return false;
     if (!driver_.Instrument.Clear()) return false;
     session_.ClearSpectrum();
     return true;
 }
 
 bool AcquisitionControl::SendMemorySize(std::int32_t memorySize) {
+    if (linkLost_) return false;
     if (!driver_.Instrument.SetMemorySize(memorySize)) return false;
     session_.State().Memory.MemorySize = memorySize;
     return true;
@@ -72,6 +79,7 @@ bool AcquisitionControl::SendMemorySize(std::int32_t memorySize) {
 
 SetupTransfer AcquisitionControl::TransferPha() {
     AppState& state = session_.State();
+    if (linkLost_) return {};
     const std::int32_t oldSize = state.Memory.MemorySize;
     const SetupTransfer t = driver_.TransferPha(state.Pha);
     if (t.MemoryAccepted) state.Memory.MemorySize = state.Pha.MemorySize;
@@ -84,6 +92,7 @@ SetupTransfer AcquisitionControl::TransferPha() {
 
 SetupTransfer AcquisitionControl::TransferMcs() {
     AppState& state = session_.State();
+    if (linkLost_) return {};
     const std::int32_t oldSize = state.Memory.MemorySize;
     const SetupTransfer t = driver_.TransferMcs(state.Mcs);
     if (t.MemoryAccepted) state.Memory.MemorySize = state.Mcs.MemorySize;
@@ -100,6 +109,8 @@ void AcquisitionControl::ReadOutAfterResize(std::int32_t oldSize) {
 
 TickReport AcquisitionControl::Tick() {
     TickReport report;
+    // A lost link is not spoken to again until the operator opens it afresh.
+    if (linkLost_) return report;
     AppState& state = session_.State();
     if (!ReadStatus(report.StatusBytes)) {
         // One failure just ends the tick: a hiccup must not end a long run.

@@ -59,21 +59,18 @@ void ChannelSampler::AddEvents(std::uint64_t events, SimRandom& random, SimCount
     }
     const double total = static_cast<double>(events);
     std::uint64_t added = 0;
-    for (int c = 0; c < channels_; ++c) {
-        const auto i = static_cast<std::size_t>(c);
-        const std::uint64_t n = random.Poisson(total * probability_[i]);
+    // Counts only ever grow, as in a real memory: the Poisson draws stop at the exact total, and
+    // the pass starts at a random channel so that no part of the spectrum always comes short.
+    const int start = static_cast<int>(random.Below(static_cast<std::uint32_t>(channels_)));
+    for (int k = 0; k < channels_ && added < events; ++k) {
+        const auto i = static_cast<std::size_t>((start + k) % channels_);
+        const std::uint64_t n = std::min(random.Poisson(total * probability_[i]), events - added);
         counts[i] += static_cast<std::uint32_t>(n);
         added += n;
     }
-    // The Poisson total misses the exact one by about its square root; settle the difference
-    // with single events drawn from the same distribution.
+    // The Poisson total misses the exact one by about its square root; settle a shortfall with
+    // single events drawn from the same distribution.
     for (; added < events; ++added) ++counts[static_cast<std::size_t>(Draw(random))];
-    while (added > events) {
-        const auto c = static_cast<std::size_t>(Draw(random));
-        if (counts[c] == 0) continue;
-        --counts[c];
-        --added;
-    }
 }
 
 }  // namespace ztmca

@@ -45,6 +45,7 @@ public:
 
     // What the instrument holds, for tests and benchmarks.
     int MemorySize() const { return sampler_.Channels(); }
+    bool Running() const { return running_; }
     std::int64_t RealTimeNs() const { return realNs_; }
     std::int64_t LiveTimeNs() const;
     std::uint64_t RecordedEvents() const { return events_; }
