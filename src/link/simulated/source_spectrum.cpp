@@ -4,6 +4,8 @@
 #include "link/simulated/source_spectrum.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <cmath>
 #include <numbers>
 
@@ -203,7 +205,9 @@ double SourceFullScaleKeV(SourceKind kind) {
     return kind == SourceKind::Gamma ? kGammaFullScaleKeV : kXrayFullScaleKeV;
 }
 
-void FillSourceSpectrum(SourceKind kind, FineSpectrum& probability) {
+namespace {
+
+void ComputeSourceSpectrum(SourceKind kind, FineSpectrum& probability) {
     probability.fill(0.0);
     // K-beta / K-alpha intensity ratios about 0.13 to 0.14 for these elements.
     constexpr Line kIron[] = {{6.40, 0.88}, {7.06, 0.12}};
@@ -220,6 +224,24 @@ void FillSourceSpectrum(SourceKind kind, FineSpectrum& probability) {
     double sum = 0.0;
     for (double v : probability) sum += v;
     for (double& v : probability) v /= sum;
+}
+
+}  // namespace
+
+void FillSourceSpectrum(SourceKind kind, FineSpectrum& probability) {
+    // The shapes never change, and working one out is costly: each is worked out once.
+    constexpr std::size_t kKinds = 5;
+    static std::array<std::unique_ptr<FineSpectrum>, kKinds> shapes;
+    const auto k = static_cast<std::size_t>(kind);
+    if (k >= kKinds) {
+        ComputeSourceSpectrum(kind, probability);
+        return;
+    }
+    if (!shapes[k]) {
+        shapes[k] = std::make_unique<FineSpectrum>();
+        ComputeSourceSpectrum(kind, *shapes[k]);
+    }
+    probability = *shapes[k];
 }
 
 }  // namespace ztmca
