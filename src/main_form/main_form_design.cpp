@@ -186,14 +186,16 @@ void MainForm::BuildDesign() {
     Add(K::Edit, "FwhmVal", "PRTX", "Ch [ keV ]", 86, 36, 78, 19).ReadOnly = true;
     Add(K::CheckBox, "PrintRoiTable", "PRTX", "ROI table page", 4, 58, 160, 17);
 
-    Add(K::Label, "Label20", "CONF", "Data Color", 2, 4, 52, 13);
-    FillStandardColours(Add(K::ColorBox, "ColorBox1", "CONF", "", 56, 0, 60, 21), colours::kGreen);
-    Add(K::Label, "Label21", "CONF", "Back Color", 2, 27, 52, 13);
-    FillStandardColours(Add(K::ColorBox, "ColorBox2", "CONF", "", 56, 23, 60, 21), colours::kBlack);
-    Add(K::Button, "Button2", "CONF", "ColorSet", 118, 0, 48, 44);
-    Add(K::RadioButton, "LogOfset0", "CONF", "LogOfset  0", 0, 50, 56, 17).Checked = true;
-    Add(K::RadioButton, "LogOfset10", "CONF", "LogOfset 10", 56, 50, 56, 17);
-    Add(K::RadioButton, "LogOfset100", "CONF", "LogOfset100", 112, 50, 56, 17);
+    // The log-offset radios take two rows, so each shows its whole caption: the colour rows
+    // are a little lower than a list's usual height to make room.
+    Add(K::Label, "Label20", "CONF", "Data Color", 2, 3, 51, 13);
+    FillStandardColours(Add(K::ColorBox, "ColorBox1", "CONF", "", 54, 0, 64, 19), colours::kGreen);
+    Add(K::Label, "Label21", "CONF", "Back Color", 2, 23, 51, 13);
+    FillStandardColours(Add(K::ColorBox, "ColorBox2", "CONF", "", 54, 20, 64, 19), colours::kBlack);
+    Add(K::Button, "Button2", "CONF", "ColorSet", 118, 0, 48, 39);
+    Add(K::RadioButton, "LogOfset0", "CONF", "LogOfset  0", 0, 40, 80, 17).Checked = true;
+    Add(K::RadioButton, "LogOfset10", "CONF", "LogOfset 10", 84, 40, 80, 17);
+    Add(K::RadioButton, "LogOfset100", "CONF", "LogOfset100", 0, 57, 80, 17);
 
     // Model name, shown once an instrument has identified itself.
     Add(K::Label, "DevID1", "", "Model", 24, 408, 40, 13).Visible = false;

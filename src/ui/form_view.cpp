@@ -39,7 +39,7 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 // The toolkit's "&" marks an accelerator in menus and buttons; labels show the text as it is.
 QIcon Swatch(Colour c) {
-    QPixmap pixmap(12, 12);
+    QPixmap pixmap(8, 8);
     pixmap.fill(ToQColor(c));
     return QIcon(pixmap);
 }
@@ -180,6 +180,13 @@ void FormView::Build(const Control& c, QWidget* parentWidget) {
         case ControlKind::ColorBox: {
             auto* combo = new QComboBox(parentWidget);
             combo->setMaxVisibleItems(16);
+            // The design's colour lists are narrow: a small swatch, a slim arrow and little air
+            // leave room for the whole colour name.
+            if (c.Kind == ControlKind::ColorBox) {
+                combo->setIconSize(QSize(8, 8));
+                combo->setStyleSheet(QStringLiteral("QComboBox { padding: 0px 1px 0px 2px; }"
+                                                    "QComboBox::drop-down { width: 11px; }"));
+            }
             QObject::connect(combo, &QComboBox::activated, this,
                              [this, name](int index) { Dispatch([&] { form_.SelectItem(name, index); }); });
             made = combo;

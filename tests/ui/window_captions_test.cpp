@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTabWidget>
 
 #include "screenshot.h"
 #include "ui/tform1.h"
@@ -36,6 +38,8 @@ int Shortfall(const QWidget* w) {
         return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
                style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w) +
                metrics.horizontalAdvance(Caption(check)) - check->contentsRect().width();
+    // A list shows its longest item whole, with its colour swatch and the arrow.
+    if (const auto* combo = qobject_cast<const QComboBox*>(w)) return combo->sizeHint().width() - combo->width();
     if (const auto* button = qobject_cast<const QPushButton*>(w)) {
         constexpr int kEdgeClearance = 4;  // frame and air on each side
         return metrics.horizontalAdvance(Caption(button)) + 2 * kEdgeClearance - button->contentsRect().width();
@@ -60,25 +64,30 @@ QStringList CutCaptions(const QWidget* top) {
     return cut;
 }
 
-// The three log-offset radios stand edge to edge, 56 px each: "LogOfset100" with its indicator
-// needs about 70 px in any face of at least 7 pt, so they keep their cut until the design changes.
-const QStringList kTooNarrowInTheDesign = {QStringLiteral("LogOfset0"), QStringLiteral("LogOfset10"),
-                                           QStringLiteral("LogOfset100")};
-
-std::string WithoutKnownCuts(const QStringList& cut) {
-    QStringList out;
-    for (const QString& entry : cut)
-        if (!kTooNarrowInTheDesign.contains(entry.section(QLatin1Char(' '), 0, 0))) out << entry;
-    return out.join(QStringLiteral("; ")).toStdString();
+// The cut captions of every page of every page control, each page shown in turn.
+std::string CutOnEveryPage(QWidget* window) {
+    QStringList cut;
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        const int shown = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            for (const QString& entry : CutCaptions(window))
+                if (!cut.contains(entry)) cut << entry;
+        }
+        tabs->setCurrentIndex(shown);
+    }
+    QApplication::processEvents();
+    return cut.join(QStringLiteral("; ")).toStdString();
 }
 
 TEST(WindowCaptions, EveryCaptionFitsItsControlInBothLayoutsAndInTheSetUpDialogs) {
     WindowFixture w;
-    EXPECT_EQ(WithoutKnownCuts(CutCaptions(w.window.get())), "") << "normal layout";
+    EXPECT_EQ(CutOnEveryPage(w.window.get()), "") << "normal layout";
     testing::SaveShot(w.window.get(), QStringLiteral("captions_normal"));
     w.window->setWindowState(Qt::WindowMaximized);
     QApplication::processEvents();
-    EXPECT_EQ(WithoutKnownCuts(CutCaptions(w.window.get())), "") << "large layout";
+    EXPECT_EQ(CutOnEveryPage(w.window.get()), "") << "large layout";
     w.window->setWindowState(Qt::WindowNoState);
     QApplication::processEvents();
 

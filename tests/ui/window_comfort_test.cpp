@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "ui/tform1.h"
+#include "screenshot.h"
 #include "window_fixture.h"
 
 namespace ztmca {
@@ -73,6 +74,7 @@ TEST(WindowComfort, AClickOnThePlotTakesTheArrowKeysFromTheColourList) {
     auto* misc = w.Find<QTabWidget>("MISC");
     misc->setCurrentWidget(w.Find<QWidget>("CONF"));
     auto* colours = w.Find<QComboBox>("ColorBox1");
+    testing::SaveShot(misc, QStringLiteral("config_page"));
     colours->setFocus();
     QApplication::processEvents();
     ASSERT_TRUE(colours->hasFocus());
