@@ -18,6 +18,8 @@ public:
     virtual void MarkMcaMemoryShown() = 0;
     // The instrument's display window, cursor and scale from a status block, with their labels.
     virtual void TakeStatusView(const DeviceStatus& status) = 0;
+    // A spectrum of n channels was taken in: the view shows all of it, from channel 0.
+    virtual void ResetViewTo(int n) = 0;
 
 protected:
     ~PlotRefresh() = default;

@@ -47,7 +47,7 @@ void ViewPart::ShowNewRange() {
 
 // The instrument decides the range after an accepted expand or compress.
 void ViewPart::TakeRangeFromInstrument() {
-    if (acq_.ReadStatus()) {
+    if (ReadStatus()) {
         Display.DispStartCh = state_.Status.I16(status::kDispStart);
         Display.DispEndCh = state_.Status.I16(status::kDispEnd);
         ShowRangeLabels();
@@ -71,19 +71,19 @@ void ViewPart::ChangeRange(bool expand) {
     d.DispEndCh = range.EndCh;
     d.CursorCh = range.CursorCh;
     ShowNewRange();
-    if (acq_.InstrumentOpen() && (expand ? acq_.Instrument.Expand() : acq_.Instrument.Compress())) TakeRangeFromInstrument();
+    if (control_.InstrumentOpen() && (expand ? control_.Driver().Instrument.Expand() : control_.Driver().Instrument.Compress())) TakeRangeFromInstrument();
 }
 
 
 void ViewPart::LogDispClick() {
     Display.LogScale = 1;
     DrawLogAxis(true);
-    if (!acq_.InstrumentOpen()) {
+    if (!control_.InstrumentOpen()) {
         RequestRedraw(true);
         return;
     }
     // A refused command leaves the plot erased until the next full redraw.
-    if (!acq_.Instrument.LogScale()) return;
+    if (!control_.Driver().Instrument.LogScale()) return;
     Display.RedrawNeeded = 1;
     DrawLogAxis(true);
     PaintBox1Paint();
@@ -95,24 +95,24 @@ void ViewPart::AutoVfsClick() {
                                           static_cast<std::int64_t>(Display.DispEndCh) - 2);
     Display.VfsIndex = FindFullScaleIndex(state_.Memory.PeakCount);
     LinearRedraw();
-    if (!acq_.InstrumentOpen()) return;
+    if (!control_.InstrumentOpen()) return;
     const std::int32_t index = Display.VfsIndex;
     form_.SetText(ctl::Edit1, encode::FullScale(index).Text());
-    if (acq_.Instrument.SetFullScale(index)) Display.VfsIndex = index;
+    if (control_.Driver().Instrument.SetFullScale(index)) Display.VfsIndex = index;
 }
 
 void ViewPart::VfcUpClick() {
     Display.LogScale = 0;
     Display.VfsIndex = std::clamp(Display.VfsIndex - 1, 1, kMaxVfsIndex);
     LinearRedraw();
-    if (acq_.InstrumentOpen() && acq_.Instrument.FullScaleDown()) LinearRedraw();
+    if (control_.InstrumentOpen() && control_.Driver().Instrument.FullScaleDown()) LinearRedraw();
 }
 
 void ViewPart::VfcDnClick() {
     Display.LogScale = 0;
     Display.VfsIndex = std::clamp(Display.VfsIndex + 1, 1, kMaxVfsIndex);
     LinearRedraw();
-    if (acq_.InstrumentOpen() && acq_.Instrument.FullScaleUp()) LinearRedraw();
+    if (control_.InstrumentOpen() && control_.Driver().Instrument.FullScaleUp()) LinearRedraw();
 }
 
 void ViewPart::ExpandClick() { ChangeRange(true); }

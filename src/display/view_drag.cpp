@@ -103,7 +103,7 @@ void ViewPart::EndZoom() {
     Display.DispStartCh = zoomStart_;
     Display.DispEndCh = zoomEnd_;
     // With an instrument open its own view comes back, as the poll would take it.
-    if (acq_.InstrumentOpen() && acq_.ReadStatus()) acq_.ApplyStatusView();
+    if (control_.InstrumentOpen() && ReadStatus()) TakeStatusView(state_.Status);
     ShowRangeLabels();
     DrawCurrentAxis();
     RequestRedraw(true);

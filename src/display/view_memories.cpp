@@ -41,16 +41,16 @@ void ViewPart::ShowMcaMemory() {
     m.CurrentName = "MCA";
     m.OwnChannels = 0;
     session_.TakeHeaderFacts(m.CurrentHeader);
-    if (acq_.InstrumentOpen()) {
+    if (control_.InstrumentOpen()) {
         // The live header holds no size: the status gives it, before the read-out that it sizes.
-        const bool status = acq_.ReadStatus();
+        const bool status = ReadStatus();
         if (status) {
             state_.Memory.MemorySize = StatusMemorySize(state_.Status);
             form_.SetNumber(ctl::Edit9, state_.Memory.MemorySize);
         }
-        acq_.ReadSpectrum();
+        control_.ReadSpectrum();
         if (status) {
-            acq_.ApplyStatusView();
+            TakeStatusView(state_.Status);
             AcquisitionState& acq = state_.Acq;
             acq.RealTime = RealTimeFromStatus(state_.Status.I32(status::kRealTime));
             // Live time as the poll loop derives it: real time less the dead time of the counted events.

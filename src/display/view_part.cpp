@@ -43,8 +43,15 @@ void ResetView(DisplayState& d) {
 
 }  // namespace
 
-ViewPart::ViewPart(Form& form, Session& session, AcquisitionPart& acquisition)
-    : form_(form), session_(session), acq_(acquisition), state_(session.State()) {}
+ViewPart::ViewPart(Form& form, Session& session, AcquisitionControl& control)
+    : form_(form), session_(session), control_(control), state_(session.State()) {}
+
+bool ViewPart::ReadStatus() {
+    std::size_t received = 0;
+    if (!control_.ReadStatus(received)) return false;
+    form_.SetNumber(ctl::Edit13, static_cast<std::int32_t>(received));
+    return true;
+}
 
 void ViewPart::Attach(PlotDecorations& decorations) { decorations_ = &decorations; }
 void ViewPart::AttachOverlay(PlotOverlay& overlay) { overlay_ = &overlay; }
@@ -156,7 +163,7 @@ void ViewPart::DrawCurrentAxis() {
 }
 
 // The cursor is kept within the memory, so it always fits the command's four digits.
-bool ViewPart::SendCursorCommand() { return acq_.Instrument.SetCursor(LimitToMemory(Display.CursorCh)); }
+bool ViewPart::SendCursorCommand() { return control_.Driver().Instrument.SetCursor(LimitToMemory(Display.CursorCh)); }
 
 void ViewPart::SetPlotColours(Colour back, Colour text) {
     DisplayBitmaps& b = Bitmaps;

@@ -10,7 +10,7 @@
 #include "app/plot_decorations.h"
 #include "display/plot_mapping.h"
 #include "display/plot_overlay.h"
-#include "link/acquisition_part.h"
+#include "link/acquisition_control.h"
 #include "app/roi_table.h"
 #include "session/session.h"
 
@@ -18,7 +18,7 @@ namespace ztmca {
 
 class ViewPart final : public PlotRefresh {
 public:
-    ViewPart(Form& form, Session& session, AcquisitionPart& acquisition);
+    ViewPart(Form& form, Session& session, AcquisitionControl& control);
     ViewPart(const ViewPart&) = delete;
     ViewPart& operator=(const ViewPart&) = delete;
 
@@ -101,7 +101,7 @@ public:
     void TakeMemorySize(std::int32_t size);
     void MarkMcaMemoryShown() override;
     // Full view of a memory of n channels with the cursor in its middle.
-    void ResetViewTo(int n);
+    void ResetViewTo(int n) override;
 
 private:
     struct Frame {
@@ -134,7 +134,9 @@ private:
 
     Form& form_;
     Session& session_;
-    AcquisitionPart& acq_;
+    AcquisitionControl& control_;
+    // The status block, its size shown in the loop read-out, as the poll shows it.
+    bool ReadStatus();
     AppState& state_;
     PlotDecorations* decorations_ = nullptr;
     PlotOverlay* overlay_ = nullptr;

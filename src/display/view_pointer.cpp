@@ -16,7 +16,7 @@ void ViewPart::MoveCursorBy(int delta) {
     Display.CursorCh = LimitToMemory(static_cast<std::int64_t>(Display.CursorCh) + delta);
     form_.SetNumber(ctl::Label3, Display.CursorCh);
     RequestRedraw(true);
-    if (acq_.InstrumentOpen()) SendCursorCommand();
+    if (control_.InstrumentOpen()) SendCursorCommand();
 }
 
 void ViewPart::PaintBox1MouseDown(MouseButton button, int x, int) {
@@ -31,7 +31,7 @@ void ViewPart::PaintBox1MouseDown(MouseButton button, int x, int) {
     const std::int32_t ch = LimitToMemory(channel);
     if (form_[ctl::AXFM].ItemIndex == kRoiPage && decorations_ != nullptr) decorations_->Capture(ch);
     Display.CursorCh = ch;
-    if (acq_.InstrumentOpen()) SendCursorCommand();
+    if (control_.InstrumentOpen()) SendCursorCommand();
     form_.SetNumber(ctl::Label3, ch);
     RequestRedraw(true);
 }

@@ -37,8 +37,8 @@ SaveResult FilesPart::Save(const FileFormat& format, SaveKind kind, const Spectr
     return result;
 }
 
-FilesPart::FilesPart(Form& form, Session& session, ViewPart& view, const std::string& instrument)
-    : form_(form), session_(session), state_(session.State()), view_(view), instrument_(instrument) {}
+FilesPart::FilesPart(Form& form, Session& session, PlotRefresh& plot, const std::string& instrument)
+    : form_(form), session_(session), state_(session.State()), plot_(plot), instrument_(instrument) {}
 
 const SpectrumSnapshot& FilesPart::Snapshot() {
     FillSnapshot(snapshot_, state_, session_.Calibration(), session_.Rois(), CommentBox, instrument_);
@@ -90,9 +90,8 @@ void FilesPart::Read1Click(std::string_view title, const std::string& initialDir
     }
     SetName(state_.Memory.CurrentName, FileNamePart(path));
     TakeSpectrumIn(file.Header, std::span<const std::int32_t>(scratch.Counts).first(static_cast<std::size_t>(file.Channels)));
-    view_.Display.RedrawNeeded = 1;
-    view_.DrawLogAxis(true);
-    view_.PaintBox1Paint();
+    plot_.DrawLogAxis(true);
+    plot_.RequestRedraw(true);
 }
 
 void FilesPart::TakeSpectrumIn(const SpectrumHeader& h, std::span<const std::int32_t> counts) {
@@ -110,7 +109,7 @@ void FilesPart::TakeSpectrumIn(const SpectrumHeader& h, std::span<const std::int
         form_.SetNumber(ctl::Edit12, mode == 0 ? h.PresetTime : h.PresetCounts);
         state_.Acq.AcquisitionMode = mode;
     }
-    view_.ResetViewTo(n);
+    plot_.ResetViewTo(n);
 
     char date[96];
     std::snprintf(date, sizeof date, "%4d/%2d/%2d, %2d:%2d:%2d\n", h.Year, h.Month, h.Day, h.Hour, h.Minute,

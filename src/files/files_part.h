@@ -7,7 +7,7 @@
 
 #include "app/form.h"
 #include "app/spectrum_snapshot.h"
-#include "display/view_part.h"
+#include "app/plot_refresh.h"
 #include "files/atomic_file.h"
 #include "files/file_format.h"
 #include "session/session.h"
@@ -16,7 +16,7 @@ namespace ztmca {
 
 class FilesPart {
 public:
-    FilesPart(Form& form, Session& session, ViewPart& view, const std::string& instrument);
+    FilesPart(Form& form, Session& session, PlotRefresh& plot, const std::string& instrument);
     FilesPart(const FilesPart&) = delete;
     FilesPart& operator=(const FilesPart&) = delete;
 
@@ -45,7 +45,7 @@ private:
     Form& form_;
     Session& session_;
     AppState& state_;
-    ViewPart& view_;
+    PlotRefresh& plot_;
     const std::string& instrument_;
     SpectrumSnapshot snapshot_;
 };

@@ -8,7 +8,7 @@ namespace ztmca {
 MainForm::MainForm(FormHost& host, UsbTransport& transport, LinkClock& clock)
     : Form(host, "Form1", "TForm1", "ZT-520 Ver 2.0", 729, 441),
       Acquisition(*this, session_, transport, clock),
-      View(*this, session_, Acquisition),
+      View(*this, session_, Acquisition.Control),
       Roi(*this, session_, View.Display.CursorCh,
           [this](std::int32_t low, std::int32_t high) { return Acquisition.Instrument.SetRoiWindow(low, high); },
           View),
