@@ -153,7 +153,12 @@ TEST_P(AcquiredFactsTest, EveryFileAndTheReportCarryTheShownFactsAfterALookAtThe
     form->Click("Mem1Spec");
     form->Click("MCA1Spec");
     EXPECT_EQ(Shown(), shown) << "the read-outs after a look at WK1";
-    for (const char* extension : {"spe", "msa", "n42"}) EXPECT_EQ(Exported(extension), shown) << extension;
+    // EMSA/MAS times are hours and minutes.
+    Facts toTheMinute = shown;
+    toTheMinute.Second = 0;
+    EXPECT_EQ(Exported("spe"), shown) << "spe";
+    EXPECT_EQ(Exported("msa"), toTheMinute) << "msa";
+    EXPECT_EQ(Exported("n42"), shown) << "n42";
     EXPECT_EQ(Saved(), shown) << ".dat";
     ExpectReportShows(shown);
 }
