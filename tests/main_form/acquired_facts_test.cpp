@@ -43,6 +43,7 @@ struct Case {
     const char* name;
     const char* preset;
     int stopAfterTicks;  // -1: the run ends at its preset
+    int lookAfterTicks;  // a look at WK1 and back during the run; -1: none
     std::int32_t real;   // the real time the window shows at the end, 0.1 s
 };
 
@@ -63,7 +64,7 @@ protected:
 
     // A PHA run of the given preset on the simulated instrument: to its end, or stopped by the
     // operator after the given ticks of 100 ms.
-    void Run(const char* preset, int stopAfterTicks) {
+    void Run(const char* preset, int stopAfterTicks, int lookAfterTicks) {
         host.modalActions.push_back([=](Form& dialog) {
             dialog.EnterText("PresetRT", preset);
             dialog.Click("OkButton");
@@ -73,6 +74,10 @@ protected:
         form->Click("McaClear");
         form->Click("McaStart");
         for (int ticks = 0; (*form)["Timer1"].Enabled && ticks < 10000; ++ticks) {
+            if (ticks == lookAfterTicks) {
+                form->Click("Mem1Spec");
+                form->Click("MCA1Spec");
+            }
             if (ticks == stopAfterTicks) {
                 form->Click("McaStop");
                 break;
@@ -145,7 +150,7 @@ protected:
 
 TEST_P(AcquiredFactsTest, EveryFileAndTheReportCarryTheShownFactsAfterALookAtTheWorkMemories) {
     const Case c = GetParam();
-    Run(c.preset, c.stopAfterTicks);
+    Run(c.preset, c.stopAfterTicks, c.lookAfterTicks);
     const Facts shown = Shown();
     EXPECT_NEAR(shown.Real, c.real, 1);
     EXPECT_EQ(NewestRecoveryCopy(), shown) << "recovery copy";
@@ -164,8 +169,9 @@ TEST_P(AcquiredFactsTest, EveryFileAndTheReportCarryTheShownFactsAfterALookAtThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, AcquiredFactsTest,
-                         ::testing::Values(Case{"EndedAtItsPreset", "5", -1, 50},
-                                           Case{"StoppedByTheOperator", "100", 40, 40}),
+                         ::testing::Values(Case{"EndedAtItsPreset", "5", -1, -1, 50},
+                                           Case{"StoppedByTheOperator", "100", 40, -1, 40},
+                                           Case{"LookedAtWk1DuringTheRun", "100", 40, 20, 40}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
