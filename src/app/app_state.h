@@ -92,6 +92,10 @@ struct AcquisitionState {
     std::int32_t PresetTimeShown = 10000;
     std::int32_t PresetCountsShown = 10000;
     std::int32_t DeadTimeShown = 0;
+    // Whether showing the MCA memory again gives the preset as its real time: only after a run
+    // that ended at its preset time (or before any run ended). A run that is going, was stopped,
+    // ended at its count or lost its link keeps the real time measured.
+    bool RealTimeIsPreset = true;
     // A set-up confirmed while no instrument was open; the open sends it, so that the
     // instrument runs what the window shows.
     SetupKind SetupToSend = SetupKind::None;

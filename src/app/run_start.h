@@ -1,5 +1,6 @@
 #pragma once
-// What a run's start leaves in the MCA memory: its date and time in the header, and the name.
+// What a run's start leaves in the MCA memory: its date and time in the header shown and in the
+// memory's own header, and the name.
 #include "app/app_state.h"
 #include "app/form_host.h"
 

@@ -55,7 +55,9 @@ void ViewPart::ShowMcaMemory() {
             acq.RealTime = RealTimeFromStatus(state_.Status.I32(status::kRealTime));
             // Live time as the poll loop derives it: real time less the dead time of the counted events.
             acq.LiveTime = LiveTimeOf(acq.RealTime, m.CountsSoFar, state_.Pha.DeadTimePerEvent);
-            acq.RealTime = state_.Pha.PresetTime;
+            // A run stopped before its preset shows the time it ran, as it did before the look
+            // at another memory.
+            if (acq.RealTimeIsPreset) acq.RealTime = state_.Pha.PresetTime;
         }
     }
     RequestRedraw(true);

@@ -10,8 +10,12 @@
 namespace ztmca {
 
 ExchangePart::ExchangePart(FormHost& host, Session& session, SnapshotSource displayed, SpectrumSink takeIn,
-                           StatusLine status)
-    : host_(host), session_(session), displayed_(std::move(displayed)), takeIn_(std::move(takeIn)), status_(std::move(status)) {}
+                           Messages messages)
+    : host_(host),
+      session_(session),
+      displayed_(std::move(displayed)),
+      takeIn_(std::move(takeIn)),
+      messages_(std::move(messages)) {}
 
 void ExchangePart::ExportClick() {
     int chosen = -1;
@@ -30,11 +34,11 @@ void ExchangePart::ExportClick() {
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!format->Encode(displayed_(), bytes, error)) {
-        status_("Export " + name + ": " + error);
+        messages_.Refused("Export", "Export " + name + ": " + error);
         return;
     }
     if (SaveFileAtomically(PathFromUtf8(path), bytes) != SaveResult::Saved) {
-        status_("Export " + name + ": the file could not be written");
+        messages_.Refused("Export", "Export " + name + ": the file could not be written");
         return;
     }
     session_.MarkSaved(path, SaveKind::Export);
@@ -58,15 +62,15 @@ void ExchangePart::ImportClick() {
     const FileFormat* format = read ? ExchangeFormatOf(bytes, ExtensionOf(path)) : named;
     if (!format) format = named;
     if (!format) {
-        status_("Import " + name + ": unknown format (use a format's extension or filter)");
+        messages_.Refused("Import", "Import " + name + ": unknown format (use a format's extension or filter)");
         return;
     }
     if (!read || !format->Decode(bytes, decoded, error)) {
-        status_("Import " + name + ": " + error);
+        messages_.Refused("Import", "Import " + name + ": " + error);
         return;
     }
     takeIn_(decoded, name);
-    if (!decoded.Notice.empty()) status_("Import " + name + ": " + decoded.Notice);
+    if (!decoded.Notice.empty()) messages_.Noted("Import " + name + ": " + decoded.Notice);
 }
 
 }  // namespace ztmca

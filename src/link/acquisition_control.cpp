@@ -52,7 +52,9 @@ bool AcquisitionControl::SendMode(std::int32_t mode) {
 bool AcquisitionControl::SendStart() {
     if (linkLost_) return false;
     const bool accepted = driver_.Instrument.Start();
-    session_.State().Acq.Acquiring = accepted ? 1 : 0;
+    AcquisitionState& acq = session_.State().Acq;
+    acq.Acquiring = accepted ? 1 : 0;
+    if (accepted) acq.RealTimeIsPreset = false;
     return accepted;
 }
 

@@ -53,9 +53,9 @@ void AcquisitionPart::ApplyStatusView() { plot_->TakeStatusView(State.Status); }
 
 void AcquisitionPart::SetTimer(bool on) { form_[ctl::Timer1].Enabled = on; }
 
-bool AcquisitionPart::SendStart() {
+bool AcquisitionPart::SendStart(const LocalDateTime& start) {
     if (!Control.SendStart()) return false;
-    form_.SetText(ctl::Edit10, form_.Host().FormatDateTime(form_.Host().Now()));
+    form_.SetText(ctl::Edit10, form_.Host().FormatDateTime(start));
     return true;
 }
 
@@ -75,12 +75,14 @@ bool AcquisitionPart::StopByOperator() {
 void AcquisitionPart::McaStartClick() {
     SpectrumMemory& m = State.Memory;
     m.CurrentHeader = m.LiveHeader;
+    // One reading of the clock: the files show the start that Edit10 shows.
+    const LocalDateTime start = form_.Host().Now();
     if (InstrumentOpen()) {
         Control.SendMode(0);
-        SendStart();
+        SendStart(start);
         SetTimer(true);
     }
-    MarkRunStart(m, form_.Host().Now());
+    MarkRunStart(m, start);
     plot_->DrawLogAxis(true);
     plot_->RequestRedraw(false);
 }
@@ -99,7 +101,7 @@ void AcquisitionPart::McaClearClick() {
 
 void AcquisitionPart::SxfmStartClick() {
     Control.SendMode(State.Mcs.ModeCode);
-    SendStart();
+    SendStart(form_.Host().Now());
     SetTimer(true);
     form_.SetText(ctl::Edit8, "MCS");
     plot_->DrawLogAxis(true);

@@ -41,7 +41,7 @@ public:
     void SxfmPauseClick();
     void SxfmClearClick();
     void Timer1Timer();
-    bool SendStart();
+    bool SendStart(const LocalDateTime& start);
     bool SendStop();
 
 private:

@@ -48,7 +48,12 @@ public:
     ExchangePart Exchange{
         Host(), session_, [this] { return Files.Snapshot(); },
         [this](const DecodedSpectrum& decoded, const std::string& name) { TakeImportedSpectrum(decoded, name); },
-        [this](std::string_view text) { SetText(ctl::Edit1, text); }};
+        {[this](std::string_view action, std::string_view why) {
+             // The error field is narrow: it names the action; the status bar holds the reason.
+             SetText(ctl::Edit1, "Error ! " + std::string(action));
+             SayWhy(why);
+         },
+         [this](std::string_view notice) { SayWhy(notice); }}};
 
     // The status bar and the recovery copies, around every event.
     OperatorComforts Comforts{*this};

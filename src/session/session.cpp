@@ -118,11 +118,13 @@ void Session::MarkSaved(const std::string& path, SaveKind kind) {
 
 void Session::EndAcquisition(AcquisitionEnd reason) {
     state_.Acq.Acquiring = 0;
+    state_.Acq.RealTimeIsPreset = reason == AcquisitionEnd::PresetTime;
     Notify([reason](SessionObserver& o) { o.AcquisitionEnded(reason); });
 }
 
 void Session::LoseLink() {
     state_.Acq.Acquiring = 0;
+    state_.Acq.RealTimeIsPreset = false;
     Notify([](SessionObserver& o) { o.LinkLost(); });
     Notify([](SessionObserver& o) { o.AcquisitionEnded(AcquisitionEnd::LinkLost); });
 }

@@ -113,9 +113,14 @@ void TForm1::BuildStatusBar() {
 
 void TForm1::ShowStatus() {
     const StatusTexts& texts = form_->Comforts.Status.Texts();
+    // An empty part gives its width to the others, so a long reason shows whole beside "Idle";
+    // the tooltip holds it too, for a text longer than the bar.
     const auto show = [](QLabel* label, const std::string& text) {
         const QString q = QString::fromStdString(text);
-        if (label->text() != q) label->setText(q);
+        label->setVisible(!q.isEmpty());
+        if (label->text() == q) return;
+        label->setText(q);
+        label->setToolTip(q);
     };
     show(statusInstrument_, texts.Instrument);
     show(statusState_, texts.State);

@@ -66,17 +66,19 @@ TEST_F(ExchangeMenu, FilterOrTypedExtensionDecidesTheFormat) {
 TEST_F(ExchangeMenu, RefusalsAndUnreadableFilesShowInTheStatusLineAndChangeNothing) {
     form->State.Memory.CurrentHeader.Year = 0;
     Export((dir / "x.n42").string(), 0);
-    EXPECT_EQ(Text("Edit1"), "Export x.n42: N42 needs a start date and a real time: this spectrum has no start date");
+    EXPECT_EQ(Text("Edit1"), "Error ! Export");
+    EXPECT_EQ(form->Why(), "Export x.n42: N42 needs a start date and a real time: this spectrum has no start date");
     EXPECT_FALSE(std::filesystem::exists(dir / "x.n42"));
 
     WriteBytes(dir / "bad.msa", TextBytes("#FORMAT : EMSA/MAS\r\n#XPERCHAN : 1,5\r\n"));
     const ChannelArray counts = form->State.Memory.MainCounts;
     Import((dir / "bad.msa").string());
-    EXPECT_EQ(Text("Edit1"), "Import bad.msa: line 2: #XPERCHAN is not a number");
+    EXPECT_EQ(Text("Edit1"), "Error ! Import");
+    EXPECT_EQ(form->Why(), "Import bad.msa: line 2: #XPERCHAN is not a number");
     EXPECT_EQ(form->State.Memory.MainCounts, counts);
     EXPECT_EQ(form->State.Memory.CurrentName, "shown.dat");
     Import((dir / "none.xyz").string(), 0);
-    EXPECT_EQ(Text("Edit1"), "Import none.xyz: unknown format (use a format's extension or filter)");
+    EXPECT_EQ(form->Why(), "Import none.xyz: unknown format (use a format's extension or filter)");
 }
 
 // An import goes where a spectrum file would: the display and the checked work memory, with its
@@ -101,7 +103,7 @@ TEST_F(ExchangeMenu, ImportTakesTheSpectrumInLikeASpectrumFile) {
     EXPECT_EQ(Text("Edit9"), "512");
     EXPECT_EQ(Text("Edit10"), "2024/ 3/ 5, 14: 7: 9\n");
     EXPECT_EQ(Text("Edit14"), "hand-made by make_examples.py");
-    EXPECT_EQ(Text("Edit1"), "Import example.spe: 8 channels padded with zeros to 512");
+    EXPECT_EQ(form->Why(), "Import example.spe: 8 channels padded with zeros to 512");
 }
 
 // An imported spectrum keeps its own channel count on export; the memory it is shown in pads it.
@@ -112,7 +114,7 @@ TEST_F(ExchangeMenu, ExportWritesAnImportedSpectrumsOwnChannels) {
     WriteBytes(dir / "eighty.spe", TextBytes(spe));
     Import((dir / "eighty.spe").string());
     EXPECT_EQ(form->State.Memory.MemorySize, 512);
-    EXPECT_EQ(Text("Edit1"), "Import eighty.spe: 80 channels padded with zeros to 512");
+    EXPECT_EQ(form->Why(), "Import eighty.spe: 80 channels padded with zeros to 512");
     Export((dir / "eighty.n42").string(), 0);
     EXPECT_EQ(Decoded(Format("n42"), ReadBytes(dir / "eighty.n42")).ChannelsInFile, 80);
     Export((dir / "eighty.csv").string(), 4);
@@ -135,7 +137,7 @@ TEST_F(ExchangeMenu, ImportAndConverterTakeFilesInAlike) {
                                               DataPath("energy-loss.msa"), dir / "wide.spe", dir / "table.txt"}) {
         Import(file.string());
         const SpectrumMemory& m = form->State.Memory;
-        ASSERT_EQ(m.CurrentName, file.filename().string()) << Text("Edit1");
+        ASSERT_EQ(m.CurrentName, file.filename().string()) << form->Why();
         std::ostringstream out, err;
         const std::string target = (dir / "converted.dat").string();
         ASSERT_EQ(RunConvert(std::vector<std::string>{file.string(), target}, out, err), 0) << err.str();
@@ -150,9 +152,9 @@ TEST_F(ExchangeMenu, ImportAndConverterTakeFilesInAlike) {
         EXPECT_EQ(dat.Header.CalibrationGain, form->Calibration.Gain) << file;
         EXPECT_EQ(dat.Header.CalibrationOffset, form->Calibration.Offset) << file;
         // The converter's notice is the status line's.
-        EXPECT_NE(Text("Edit1").find(": "), std::string::npos);
+        EXPECT_NE(form->Why().find(": "), std::string::npos);
         EXPECT_EQ("Import " + file.filename().string() + ": " + err.str().substr(err.str().find("note: ") + 6, std::string::npos),
-                  Text("Edit1") + "\n")
+                  form->Why() + "\n")
             << file;
     }
 }

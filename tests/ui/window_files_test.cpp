@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -95,6 +97,27 @@ TEST(WindowFiles, AnExportedSpectrumImportsIntoWorkMemoryTwo) {
     EXPECT_NEAR(form.Calibration.Gain, 0.0125f, 1e-7);
     EXPECT_NEAR(form.Calibration.Offset, -0.0625f, 1e-6);
     EXPECT_EQ(w.TextOf("Edit9"), QStringLiteral("1024"));
+}
+
+// A refused export names the action in the error field and the whole reason in the status bar,
+// each text whole on screen.
+TEST(WindowFiles, ARefusedExportShowsItsWholeReason) {
+    QTemporaryDir dir;
+    WindowFixture w;
+    ChooseFile(dir.filePath(QStringLiteral("undated.n42")), QStringLiteral("N42 XML(*.n42)"));
+    w.Find<QAction>("Export1")->trigger();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("undated.n42"))));
+    const auto fits = [](const QWidget* widget, const QString& text) {
+        return widget->fontMetrics().horizontalAdvance(text) <= widget->contentsRect().width();
+    };
+    const auto* edit1 = w.Find<QLineEdit>("Edit1");
+    EXPECT_EQ(edit1->text(), QStringLiteral("Error ! Export"));
+    EXPECT_TRUE(fits(edit1, edit1->text()));
+    QApplication::processEvents();  // the status bar's layout
+    const auto* status = w.Find<QLabel>("StatusFile");
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("Export undated.n42: N42 needs a start date"))) << status->text().toStdString();
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_TRUE(fits(status, status->text())) << status->width() << " px for " << status->text().toStdString();
 }
 
 }  // namespace
