@@ -79,6 +79,8 @@ TForm1::TForm1(std::unique_ptr<UsbTransport> transport, QWidget* parent)
     QApplication::instance()->installEventFilter(this);
     // The window's first resize event, which the form counts as its start.
     view_->Dispatch([this] { form_->Resize(WindowState::Normal); });
+    FollowLayoutRequest();
+    connect(view_, &FormView::Synced, this, [this] { QTimer::singleShot(0, this, &TForm1::FollowLayoutRequest); });
 }
 
 TForm1::~TForm1() {
@@ -182,6 +184,12 @@ void TForm1::UpdateAnchors() {
     int shift = std::max(0, client_->width() - form_->ClientWidth);
     if (form_->View.LargeLayout) shift = std::max(shift, besideLargePlot);
     view_->SetAnchorShift(shift);
+}
+
+void TForm1::FollowLayoutRequest() {
+    const std::optional<bool> large = form_->Remembering.TakeLayoutRequest();
+    if (!large) return;
+    setWindowState(*large ? windowState() | Qt::WindowMaximized : windowState() & ~Qt::WindowMaximized);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
