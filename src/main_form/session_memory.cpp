@@ -35,6 +35,7 @@ RememberedSession SessionMemory::Capture() const {
 void SessionMemory::Restore() {
     start_ = Capture();
     for (const ControlId name : kTextsShown) startTexts_.emplace_back(name, form_[name].Text);
+    startListedRoi_ = form_[ctl::ROINoSelect].ItemIndex;
     RememberedSession remembered = start_;
     DecodeRememberedSession(form_.Host().Remembered(kSessionKey), remembered);
     Apply(remembered);
@@ -51,10 +52,13 @@ void SessionMemory::Save() {
 }
 
 void SessionMemory::NewSession1Click() {
+    Apply(start_);
     for (const auto& [name, text] : startTexts_) form_.SetText(name, text);
     form_[ctl::LengCh].Checked = false;
     form_[ctl::HengCh].Checked = false;
-    Apply(start_);
+    form_.Rois.SelectedRoi = RoiTable{}.SelectedRoi;
+    form_.SelectItem(ctl::ROINoSelect, startListedRoi_);
+    // The status line as a start leaves it: the layout's name.
     form_.SetText(ctl::Edit1, form_.View.LargeLayout ? "Maximized" : "Normal");
 }
 

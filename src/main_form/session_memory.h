@@ -36,6 +36,7 @@ private:
     RememberedSession start_;
     // The controls' texts at start-up, for the read-outs a new session shows again.
     std::vector<std::pair<std::string, std::string>> startTexts_;
+    int startListedRoi_ = 0;
     std::string saved_;
     bool restored_ = false;
     std::optional<bool> layoutRequest_;
