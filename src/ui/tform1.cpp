@@ -155,7 +155,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     // Closing ends the program with no further word to the instrument: no poll tick either.
     QMainWindow::closeEvent(event);
-    if (event->isAccepted()) view_->StopTimers();
+    if (!event->isAccepted()) return;
+    view_->StopTimers();
+    form_->Remembering.Save();
 }
 
 void TForm1::changeEvent(QEvent* event) {
