@@ -57,8 +57,9 @@ void MainForm::Fire(std::string_view name, Event event, const EventArgs& args) {
     const ComfortRun comforts(Comforts, event);
     Form::Fire(name, event, args);
     FollowAnalysis();
-    // The poll tick changes nothing remembered and allocates nothing.
-    if (event != Event::Timer) Remembering.Save();
+    // The poll tick, the redraw and the pointer's moves change nothing remembered, and the first
+    // two allocate nothing.
+    if (event != Event::Timer && event != Event::Paint && event != Event::MouseMove) Remembering.Save();
 }
 
 void MainForm::Exit1Click() { Host().CloseMainWindow(); }
