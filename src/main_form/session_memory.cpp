@@ -9,8 +9,9 @@ namespace {
 constexpr std::string_view kSessionKey = "Session";
 
 // The read-outs and boxes a remembered session changes that keep no record of their own.
-constexpr ControlId kTextsShown[] = {ctl::Edit8,  ctl::Edit9, ctl::Edit12, ctl::Label8, ctl::Label9,
-                                            ctl::LowCh,  ctl::LoEng, ctl::HiCh,   ctl::HiEng,  ctl::ChKev};
+constexpr ControlId kTextsShown[] = {ctl::Edit8, ctl::Edit9, ctl::Edit12, ctl::Label8,  ctl::Label9,
+                                     ctl::LowCh, ctl::LoEng, ctl::HiCh,   ctl::HiEng,   ctl::ChKev,
+                                     ctl::Element, ctl::EditROILow, ctl::EditROIHigh};
 
 }  // namespace
 
@@ -53,11 +54,11 @@ void SessionMemory::Save() {
 
 void SessionMemory::NewSession1Click() {
     Apply(start_);
+    form_.Rois.SelectedRoi = RoiTable{}.SelectedRoi;
+    form_.SelectItem(ctl::ROINoSelect, startListedRoi_);
     for (const auto& [name, text] : startTexts_) form_.SetText(name, text);
     form_[ctl::LengCh].Checked = false;
     form_[ctl::HengCh].Checked = false;
-    form_.Rois.SelectedRoi = RoiTable{}.SelectedRoi;
-    form_.SelectItem(ctl::ROINoSelect, startListedRoi_);
     // The status line as a start leaves it: the layout's name.
     form_.SetText(ctl::Edit1, form_.View.LargeLayout ? "Maximized" : "Normal");
 }
@@ -76,7 +77,9 @@ void SessionMemory::Apply(const RememberedSession& s) {
     f.View.ColorBox2Change();
     f.Rois.Entries = s.Rois.Entries;
     f.Session().NotifyRoisChanged();
-    f.Roi.ShowListedRoi();
+    // The ROI page shows a restored ROI; an empty entry keeps the boxes' texts.
+    const int listed = f.Roi.ListedRoi();
+    if (listed >= 0 && f.Rois.Entries[static_cast<std::size_t>(listed)].Defined == 1) f.Roi.ShowListedRoi();
     f.ApplyCalibration(s.Calibration);
     f.View.ShowCursorEnergy();
     if (s.LargeLayout != f.View.LargeLayout) layoutRequest_ = s.LargeLayout;
