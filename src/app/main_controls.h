@@ -12,6 +12,7 @@ struct ControlId {
 
 namespace ctl {
 inline constexpr ControlId File1{"File1"};
+inline constexpr ControlId NewSession1{"NewSession1"};
 inline constexpr ControlId Read1{"Read1"};
 inline constexpr ControlId Write1{"Write1"};
 inline constexpr ControlId Write2{"Write2"};
@@ -156,19 +157,20 @@ inline constexpr ControlId Edit1{"Edit1"};
 inline constexpr ControlId Timer1{"Timer1"};
 
 inline constexpr ControlId kAll[] = {
-    File1, Read1, Write1, Write2, Import1, Export1, Recover1, SaveRois1, LoadRois1, SavePicture1, SetupPrint,
-    N1, Exit1, Config1, Utility, DefaultVal1, Option1, Connect1, Open1, Scan1, Quant, AddStd, LoadStd,
-    EditStd, MLSQfit, Analysis1, Calibration1, EnergyAxis1, RoiTable1, N2, PeakSearch1, PeakSearchSettings1,
-    PeakFit1, PeakFitAll1, Lines1, SubtractBg1, AddSpectra1, NumberedAxis1, Help1, About1, GroupBox3,
-    MemBank0, MemBank1, GroupBox5, MCA1Spec, Mem1Spec, Mem2Spec, Mem3Spec, GroupBox4, Label11, Edit8, Label12,
-    Edit9, Label13, Edit10, Label14, Edit11, Label15, Edit12, Label16, Edit13, Edit14, SaveAcqInf, PaintBox1,
-    Label1, Label3, Label5, Label8, Label9, Label6, Label7, Label10, Label2, AXFM, SXFM, VOZE, ROISet,
-    SxfmStart, SxfmStop, SxfmPause, SxfmClear, Button7, Edit4, McaOpen, Edit2, Button10, McaStart, McaStop,
-    McaClear, ROINoSelect, ROIOnCheck, ROIColor, Element, Label17, Label18, ROILowCh, EditROILow, ROIHighCh,
-    EditROIHigh, Panel1, LogDisp, AutoVfs, LinDot, VfcUp, VfcDn, VfsOfset, Expand, Compres, SnapPeak,
-    VfsOfsetUp, VfsOfsetDn, OverLapON, OverlayNormalise, MISC, ECAL, PRTX, CONF, LengCh, LowCh, LoEng, HengCh,
-    HiCh, HiEng, Label19, ChKev, EngCalib, PlotLpt, PrintSpec, FWHM, FwhmVal, PrintRoiTable, Label20,
-    ColorBox1, Label21, ColorBox2, Button2, LogOfset0, LogOfset10, LogOfset100, DevID1, Edit3, Edit1, Timer1,
+    File1, NewSession1, Read1, Write1, Write2, Import1, Export1, Recover1, SaveRois1, LoadRois1, SavePicture1,
+    SetupPrint, N1, Exit1, Config1, Utility, DefaultVal1, Option1, Connect1, Open1, Scan1, Quant, AddStd,
+    LoadStd, EditStd, MLSQfit, Analysis1, Calibration1, EnergyAxis1, RoiTable1, N2, PeakSearch1,
+    PeakSearchSettings1, PeakFit1, PeakFitAll1, Lines1, SubtractBg1, AddSpectra1, NumberedAxis1, Help1,
+    About1, GroupBox3, MemBank0, MemBank1, GroupBox5, MCA1Spec, Mem1Spec, Mem2Spec, Mem3Spec, GroupBox4,
+    Label11, Edit8, Label12, Edit9, Label13, Edit10, Label14, Edit11, Label15, Edit12, Label16, Edit13,
+    Edit14, SaveAcqInf, PaintBox1, Label1, Label3, Label5, Label8, Label9, Label6, Label7, Label10, Label2,
+    AXFM, SXFM, VOZE, ROISet, SxfmStart, SxfmStop, SxfmPause, SxfmClear, Button7, Edit4, McaOpen, Edit2,
+    Button10, McaStart, McaStop, McaClear, ROINoSelect, ROIOnCheck, ROIColor, Element, Label17, Label18,
+    ROILowCh, EditROILow, ROIHighCh, EditROIHigh, Panel1, LogDisp, AutoVfs, LinDot, VfcUp, VfcDn, VfsOfset,
+    Expand, Compres, SnapPeak, VfsOfsetUp, VfsOfsetDn, OverLapON, OverlayNormalise, MISC, ECAL, PRTX, CONF,
+    LengCh, LowCh, LoEng, HengCh, HiCh, HiEng, Label19, ChKev, EngCalib, PlotLpt, PrintSpec, FWHM, FwhmVal,
+    PrintRoiTable, Label20, ColorBox1, Label21, ColorBox2, Button2, LogOfset0, LogOfset10, LogOfset100,
+    DevID1, Edit3, Edit1, Timer1,
 };
 }  // namespace ctl
 

@@ -23,6 +23,8 @@ constexpr Tip kTips[] = {
     {"TForm1", "Import1", "&Import...: load a spectrum from an exchange format (N42, SPE, CHN, EMSA, CSV)"},
     {"TForm1", "Export1", "&Export...: save the displayed spectrum in an exchange format (N42, SPE, CHN, EMSA, CSV)"},
     {"TForm1", "Recover1", "Recover...: open a recovery copy that the program kept while acquiring"},
+    {"TForm1", "NewSession1",
+     "New session: the set-up, view, ROIs and calibration as at a first start; the spectra stay"},
     {"TForm1", "SaveRois1", "Save ROIs...: the ROI table into a text file (.roi)"},
     {"TForm1", "LoadRois1", "Load ROIs...: ROIs from a text file (.roi), checked line by line"},
     {"TForm1", "SavePicture1", "Save picture...: the plot as shown, as PNG or SVG"},

@@ -45,6 +45,7 @@ MainForm::MainForm(FormHost& host, UsbTransport& transport, LinkClock& clock)
     Rois = RoiTable{};
     Calibration = EnergyCalibration{};
     Analysis.SnappedPeak = 0.0f;
+    Remembering.Restore();
 }
 
 const Bitmap* MainForm::Canvas(std::string_view paintBox) const {
@@ -56,6 +57,9 @@ void MainForm::Fire(std::string_view name, Event event, const EventArgs& args) {
     const ComfortRun comforts(Comforts, event);
     Form::Fire(name, event, args);
     FollowAnalysis();
+    // The poll tick, the redraw and the pointer's moves change nothing remembered, and the first
+    // two allocate nothing.
+    if (event != Event::Timer && event != Event::Paint && event != Event::MouseMove) Remembering.Save();
 }
 
 void MainForm::Exit1Click() { Host().CloseMainWindow(); }

@@ -20,6 +20,7 @@
 #include "print/print_part.h"
 #include "quant/quant_part.h"
 #include "roi/roi_part.h"
+#include "main_form/session_memory.h"
 #include "main_form/setup_part.h"
 #include "session/session.h"
 
@@ -68,6 +69,8 @@ public:
     // The operator's workbench: ROI sets in files, spectrum arithmetic, pictures of the plot.
     RoiSetFiles RoiSets{*this, session_, Roi, View};
     WorkMemoryArithmetic Arithmetic{*this, session_, View};
+    // The set-up, view, ROIs and calibration kept between runs.
+    SessionMemory Remembering{*this};
     void SavePicture1Click();
     void NumberedAxis1Click();
     void OverlayNormaliseClick();

@@ -69,6 +69,8 @@ void MainForm::ApplyCalibration(const EnergyCalibration& calibration) {
     Analysis.Calibration = calibration;
     FollowAnalysis();
     View.RequestRedraw(false);
+    // The calibration dialog applies it from its own window, outside the main window's events.
+    Remembering.Save();
 }
 
 void MainForm::FollowAnalysis() {

@@ -19,6 +19,7 @@ void MainForm::BuildDesign() {
 
     // Menu.
     Add(K::Menu, "File1", "", "&File", 0, 0, 0, 0);
+    Add(K::MenuItem, "NewSession1", "File1", "&New session", 0, 0, 0, 0);
     Add(K::MenuItem, "Read1", "File1", "&Read1", 0, 0, 0, 0);
     Add(K::MenuItem, "Write1", "File1", "&Write1", 0, 0, 0, 0);
     Add(K::MenuItem, "Write2", "File1", "&Write2", 0, 0, 0, 0);

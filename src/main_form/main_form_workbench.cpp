@@ -6,6 +6,7 @@
 namespace ztmca {
 
 void MainForm::BindWorkbenchHandlers() {
+    On(ctl::NewSession1, Event::Click, [this] { Remembering.NewSession1Click(); });
     On(ctl::SaveRois1, Event::Click, [this] { RoiSets.SaveRois1Click(); });
     On(ctl::LoadRois1, Event::Click, [this] { RoiSets.LoadRois1Click(); });
     On(ctl::SavePicture1, Event::Click, [this] { SavePicture1Click(); });

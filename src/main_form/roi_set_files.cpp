@@ -69,11 +69,7 @@ void RoiSetFiles::LoadRois1Click() {
     session_.NotifyRoisChanged();
     // The instrument keeps ROI # 1's window, as switching it on would tell it.
     if (rois.Entries[1].On == 1 && session_.State().Acq.DeviceOpened != 0) roi_.SendRoiWindow();
-    // The ROI page shows the listed ROI as it now is.
-    if (const int listed = roi_.ListedRoi(); listed >= 0) {
-        roi_.ROINoSelectChange();
-        form_[ctl::ROIOnCheck].Checked = rois.Entries[static_cast<std::size_t>(listed)].On == 1;
-    }
+    roi_.ShowListedRoi();
     form_.SetText(ctl::Edit1, "ROIs loaded");
     plot_.RequestRedraw(true);
 }

@@ -36,20 +36,12 @@ void SetupPart::Button10Click() {
         if (dialog["McaMemory"].ItemIndex == 4) form_.SayWhy("PHA memory is at most 4096 channels");
         if (!ok) return;
     }
-    if (acq.DeviceOpened == 1) {
+    confirmedPha_ = p;
+    lastConfirmed_ = SetupKind::Pha;
+    if (acq.DeviceOpened == 1)
         SendPha();
-    } else {
-        m.MemorySize = p.MemorySize;
-        m.LiveHeader.MemorySize = static_cast<std::int16_t>(m.MemorySize);
-        m.LiveHeader.PresetTime = p.PresetTime;
-        // Without an instrument the dead-time read-out shows the dead time per event.
-        acq.DeadTimeShown = TruncateToInt32(static_cast<double>(p.DeadTimePerEvent) * 10.0);
-        acq.PresetTimeShown = p.PresetTime;
-        acq.PresetCountsShown = p.PresetCounts;
-        SetHeaderComment(m.LiveHeader, CommentText(p));
-        acq.SetupToSend = SetupKind::Pha;
-        confirmedPha_ = p;
-    }
+    else
+        TakePhaOffline();
     form_.SetText(ctl::Edit8, "MCA");
     // The button is checked as a design without a handler on it checks it: showing the MCA
     // memory here would send read-outs and take the ROIs from the live header.
@@ -65,16 +57,46 @@ void SetupPart::Button7Click() {
         dialog.Refused = [this](const FieldRefusal& refusal) { ShowRefusal(refusal); };
         if (!form_.Host().RunModal(dialog)) return;
     }
+    confirmedMcs_ = s;
+    lastConfirmed_ = SetupKind::Mcs;
     if (acq_.State.Acq.DeviceOpened == 1)
         SendMcs();
-    else {
+    else
         acq_.State.Acq.SetupToSend = SetupKind::Mcs;
-        confirmedMcs_ = s;
-    }
     form_.SetText(ctl::Edit8, "MCS");
     form_.SetNumber(ctl::Edit9, acq_.State.Memory.MemorySize);
     form_.SetNumber(ctl::Edit12, s.SweepCount);
     plot_.RequestRedraw(false);
+}
+
+void SetupPart::TakePhaOffline() {
+    const PhaSetup& p = acq_.State.Pha;
+    SpectrumMemory& m = acq_.State.Memory;
+    AcquisitionState& acq = acq_.State.Acq;
+    m.MemorySize = p.MemorySize;
+    m.LiveHeader.MemorySize = static_cast<std::int16_t>(m.MemorySize);
+    m.LiveHeader.PresetTime = p.PresetTime;
+    // Without an instrument the dead-time read-out shows the dead time per event.
+    acq.DeadTimeShown = TruncateToInt32(static_cast<double>(p.DeadTimePerEvent) * 10.0);
+    acq.PresetTimeShown = p.PresetTime;
+    acq.PresetCountsShown = p.PresetCounts;
+    SetHeaderComment(m.LiveHeader, CommentText(p));
+    acq.SetupToSend = SetupKind::Pha;
+}
+
+void SetupPart::TakeConfirmed(SetupKind kind, const PhaSetup& pha, const McsSetup& mcs) {
+    AppState& state = acq_.State;
+    state.Pha = confirmedPha_ = pha;
+    state.Mcs = confirmedMcs_ = mcs;
+    lastConfirmed_ = kind;
+    state.Acq.SetupToSend = kind;
+    if (kind == SetupKind::Pha) {
+        TakePhaOffline();
+        form_.SetText(ctl::Edit8, "MCA");
+    } else if (kind == SetupKind::Mcs) {
+        form_.SetText(ctl::Edit8, "MCS");
+        form_.SetNumber(ctl::Edit12, mcs.SweepCount);
+    }
 }
 
 void SetupPart::SendPha() {

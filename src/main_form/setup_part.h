@@ -20,8 +20,17 @@ public:
     void Button7Click();
     // After an open: the set-up confirmed while no instrument was open goes to the instrument.
     void SendConfirmedSetup();
+    // The set-up last confirmed with OK, sent or not: what the next run's open sends.
+    SetupKind LastConfirmed() const { return lastConfirmed_; }
+    const PhaSetup& ConfirmedPha() const { return confirmedPha_; }
+    const McsSetup& ConfirmedMcs() const { return confirmedMcs_; }
+    // Takes set-up records as if confirmed with OK while no instrument was open (kind None:
+    // nothing to send), with their read-outs.
+    void TakeConfirmed(SetupKind kind, const PhaSetup& pha, const McsSetup& mcs);
 
 private:
+    // A PHA set-up confirmed without an instrument: the memory and read-outs follow it.
+    void TakePhaOffline();
     void SendPha();
     void SendMcs();
     // A field OK refused: the status line names it, the status bar says why.
@@ -33,6 +42,7 @@ private:
     // The records as last confirmed with OK, apart from what a later Cancel stored.
     PhaSetup confirmedPha_;
     McsSetup confirmedMcs_;
+    SetupKind lastConfirmed_ = SetupKind::None;
 };
 
 }  // namespace ztmca

@@ -43,6 +43,13 @@ int RoiPart::ListedRoi() const {
     return list.ItemIndex >= 0 && list.ItemIndex < kRoiCount ? list.ItemIndex : -1;
 }
 
+void RoiPart::ShowListedRoi() {
+    const int listed = ListedRoi();
+    if (listed < 0) return;
+    ROINoSelectChange();
+    form_[ctl::ROIOnCheck].Checked = Rois.Entries[static_cast<std::size_t>(listed)].On == 1;
+}
+
 bool RoiPart::PhaMode() const { return state_.Acq.AcquisitionMode == 0 || state_.Acq.AcquisitionMode == 1; }
 
 void RoiPart::ROINoSelectChange() {

@@ -34,6 +34,8 @@ public:
     void SendRoiWindow();
     // The ROI of the list's selection; -1 for none and for the empty entry after ROI #15.
     int ListedRoi() const;
+    // The ROI page shows the listed ROI as the table now holds it.
+    void ShowListedRoi();
 
     // Integrates ROI # 0 .. # 9 that are on (PHA modes only) and keeps their sums.
     void ComputeSums() override;

@@ -79,6 +79,8 @@ TForm1::TForm1(std::unique_ptr<UsbTransport> transport, QWidget* parent)
     QApplication::instance()->installEventFilter(this);
     // The window's first resize event, which the form counts as its start.
     view_->Dispatch([this] { form_->Resize(WindowState::Normal); });
+    FollowLayoutRequest();
+    connect(view_, &FormView::Synced, this, [this] { QTimer::singleShot(0, this, &TForm1::FollowLayoutRequest); });
 }
 
 TForm1::~TForm1() {
@@ -158,7 +160,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     // Closing ends the program with no further word to the instrument: no poll tick either.
     QMainWindow::closeEvent(event);
-    if (event->isAccepted()) view_->StopTimers();
+    if (!event->isAccepted()) return;
+    view_->StopTimers();
+    form_->Remembering.Save();
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -187,6 +191,12 @@ void TForm1::UpdateAnchors() {
     int shift = std::max(0, client_->width() - form_->ClientWidth);
     if (form_->View.LargeLayout) shift = std::max(shift, besideLargePlot);
     view_->SetAnchorShift(shift);
+}
+
+void TForm1::FollowLayoutRequest() {
+    const std::optional<bool> large = form_->Remembering.TakeLayoutRequest();
+    if (!large) return;
+    setWindowState(*large ? windowState() | Qt::WindowMaximized : windowState() & ~Qt::WindowMaximized);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

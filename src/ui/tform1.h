@@ -32,6 +32,8 @@ protected:
 private:
     QSize DesignSize() const;
     void UpdateAnchors();
+    // A restored or new session's layout: the window maximizes or returns to its design size.
+    void FollowLayoutRequest();
     void BuildStatusBar();
     void ShowStatus();
     bool CursorKeyPressed(const QKeyEvent* event);

@@ -80,6 +80,7 @@ TEST_F(SpectrumFileTest, LoadAcceptsOnlyWholeBlocksMatchingTheDeclaredSize) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        host.remembered.clear();  // each case a first start, not the session the last one left
         form = std::make_unique<MainForm>(host, transport);
         SpectrumMemory& m = Memory();
         m.MemorySize = 2048;

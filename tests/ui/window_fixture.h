@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -46,7 +47,9 @@ struct WindowFixture {
     CountingTransport* transport;
     std::unique_ptr<QMainWindow> window;
 
-    WindowFixture() {
+    // Each window starts as a first start unless told to open the session an earlier one left.
+    explicit WindowFixture(bool restoreSession = false) {
+        if (!restoreSession) QSettings(QStringLiteral("ztmca"), QStringLiteral("ztmca")).remove("Remembered/Session");
         auto t = std::make_unique<CountingTransport>();
         transport = t.get();
         window = makeMainWindow(std::move(t));
