@@ -43,15 +43,24 @@ void MeasureRedraws(benchmark::State& state, MainForm& form) {
     state.counters["allocs_per_redraw"] = allocations / static_cast<double>(state.iterations());
 }
 
-// Arguments: large layout, dot trace, linear scale.
-void BM_FullRedraw(benchmark::State& state) {
-    testing::NullHost host;
-    testing::NoInstrument transport;
-    auto form = std::make_unique<MainForm>(host, transport);
-    if (state.range(0) == 1) {
+// The main window without a desktop or an instrument, in the normal or the large layout.
+struct BenchWindow {
+    explicit BenchWindow(bool large) : form(std::make_unique<MainForm>(host, transport)) {
+        if (!large) return;
         form->View.Edit1Click(WindowState::Normal);  // the window opening
         form->View.Edit1Click(WindowState::Normal);  // maximized
     }
+    MainForm* operator->() { return form.get(); }
+    MainForm& operator*() { return *form; }
+
+    testing::NullHost host;
+    testing::NoInstrument transport;
+    std::unique_ptr<MainForm> form;
+};
+
+// Arguments: large layout, dot trace, linear scale.
+void BM_FullRedraw(benchmark::State& state) {
+    BenchWindow form(state.range(0) == 1);
     FillSpectrum(form->State.Memory.MainCounts);
     form->State.Memory.MemorySize = 8192;
     form->Display.DispStartCh = 0;
@@ -74,13 +83,7 @@ BENCHMARK(BM_FullRedraw)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark:
 // The same redraw with the found peaks' ticks, their fitted curves and labelled line markers over
 // the trace. Argument: large layout.
 void BM_RedrawWithPeaks(benchmark::State& state) {
-    testing::NullHost host;
-    testing::NoInstrument transport;
-    auto form = std::make_unique<MainForm>(host, transport);
-    if (state.range(0) == 1) {
-        form->View.Edit1Click(WindowState::Normal);
-        form->View.Edit1Click(WindowState::Normal);
-    }
+    BenchWindow form(state.range(0) == 1);
     FillSpectrum(form->State.Memory.MainCounts);
     form->State.Memory.MemorySize = 8192;
     form->Display.DispStartCh = 0;
@@ -143,13 +146,7 @@ BENCHMARK(BM_FitAllFoundPeaks)->Unit(benchmark::kMicrosecond);
 // The same with the three work memories overlaid, each normalised to the live time on display,
 // and the numbered linear count axis. Argument: large layout.
 void BM_RedrawNormalisedOverlays(benchmark::State& state) {
-    testing::NullHost host;
-    testing::NoInstrument transport;
-    auto form = std::make_unique<MainForm>(host, transport);
-    if (state.range(0) == 1) {
-        form->View.Edit1Click(WindowState::Normal);
-        form->View.Edit1Click(WindowState::Normal);
-    }
+    BenchWindow form(state.range(0) == 1);
     SpectrumMemory& m = form->State.Memory;
     FillSpectrum(m.MainCounts);
     m.MemorySize = 8192;

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "session/remembered_session.h"
+#include "main_form/remembered_session.h"
 
 namespace ztmca {
 

@@ -10,7 +10,7 @@
 #include "app/main_controls.h"
 #include "link/simulated/simulated_transport.h"
 #include "main_form/main_form.h"
-#include "session/remembered_session.h"
+#include "main_form/remembered_session.h"
 #include "support/call_log_transport.h"
 #include "support/fake_host.h"
 #include "support/fake_link_clock.h"

@@ -1,4 +1,4 @@
-#include "session/remembered_session.h"
+#include "main_form/remembered_session.h"
 
 #include <charconv>
 #include <cmath>
