@@ -171,8 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     session.State().Pha.StopCondition = 0;
 
     Shown last;
-    // After a set-up or a clear the instrument's memory may rightly hold fewer channels or
-    // counts; the next status read tells the new size.
+    // At the start, and after a set-up or a clear, the instrument's memory may rightly hold fewer
+    // channels or counts than the window showed.
     bool restart = true;
     while (in.remaining_bytes() > 0) {
         clock.paused = {};
@@ -194,7 +194,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 // Only an instrument that has stopped ends the run: the presets are out of
                 // reach, so an end while it runs was read from a stale or garbled reply.
                 Require(!report.Ended || !running);
-                if (restart && !report.StatusRead) break;
+                // The first whole read-out after a change is what later polls must not fall below.
+                if (restart && !report.ReadoutComplete) break;
                 CheckNotShrunk(session, last, !restart);
                 restart = false;
                 break;

@@ -132,7 +132,7 @@ TickReport AcquisitionControl::Tick() {
     // memory and to whole blocks here, so no later scan, copy or file write can be led past the
     // channels read.
     state.Memory.MemorySize = StatusMemorySize(s);
-    ReadSpectrum();
+    report.ReadoutComplete = ReadSpectrum();
 
     AcquisitionState& acq = state.Acq;
     const float deadTimePerEvent = state.Pha.DeadTimePerEvent;

@@ -16,6 +16,7 @@ struct TickReport {
     std::size_t StatusBytes = 0;
     bool LinkLost = false;  // the third failed status read in a row: polling ends
     bool Mcs = false;
+    bool ReadoutComplete = false;  // every block of the memory was read
     bool Ended = false;     // the instrument stopped: last read-out taken, stop sent
 };
 
