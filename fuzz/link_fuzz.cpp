@@ -47,10 +47,14 @@ void Require(bool condition, int line = __builtin_LINE()) {
 class FuzzClock final : public ztmca::LinkClock {
 public:
     std::chrono::steady_clock::time_point Now() override { return now; }
+    // The link looks at a silent line every 200 us; here ten times less often. The latencies
+    // are whole multiples of the longer pause, so replies are still seen as they come, and a
+    // wait of seconds costs a tenth of the looks.
     void Pause(std::chrono::microseconds duration) override {
-        now += duration;
-        paused += duration;
+        now += duration * kStretch;
+        paused += duration * kStretch;
     }
+    static constexpr int kStretch = 10;
 
     std::chrono::steady_clock::time_point now{};
     std::chrono::microseconds paused{};
@@ -228,7 +232,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (control.LinkLost()) Require(line.writes == loss.writesAtLoss);
         // One bound per call; a stop first waits out a late reply, then has a bound of its own.
-        Require(clock.paused <= ztmca::kLinkTimeout * (1 + 2 * line.stops) + 2ms);
+        // Each wait may end up to one stretched pause after its bound.
+        Require(clock.paused <= (ztmca::kLinkTimeout + 2ms) * (1 + 2 * line.stops));
     }
 
     // A clean line: a stop and a read-out bring every count the instrument recorded.

@@ -67,8 +67,7 @@ double PerKeV(const FineSpectrum& p, double fromKeV, double toKeV) {
 // photopeak; natural background and pile-up lie above the peak, at the magnitudes of a
 // scintillator in front of a source of some ten thousand pulses per second.
 TEST(SimulatedSpectrum, GammaValleyIsFilledAndBackgroundAndPileUpLieAboveThePeak) {
-    static FineSpectrum p;
-    FillSourceSpectrum(SourceKind::Gamma, p);
+    const FineSpectrum& p = SourceSpectrum(SourceKind::Gamma);
     const double continuum = PerKeV(p, 200, 350);
     const double valley = PerKeV(p, 530, 575);
     const double peak = PerKeV(p, 655, 669);

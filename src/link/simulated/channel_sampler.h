@@ -28,11 +28,13 @@ private:
     int Draw(SimRandom& random) const;
 
     int channels_ = 0;
-    std::array<double, kMaxChannels> probability_{};
-    std::array<double, kMaxChannels> threshold_{};
-    std::array<std::int32_t, kMaxChannels> alias_{};
-    std::array<std::int32_t, kMaxChannels> small_{};
-    std::array<std::int32_t, kMaxChannels> large_{};
+    // Build fills the channels in use before anything reads them; nothing clears the rest, so a
+    // new instrument does not write 200 KB it never reads.
+    std::array<double, kMaxChannels> probability_;
+    std::array<double, kMaxChannels> threshold_;
+    std::array<std::int32_t, kMaxChannels> alias_;
+    std::array<std::int32_t, kMaxChannels> small_;
+    std::array<std::int32_t, kMaxChannels> large_;
 };
 
 }  // namespace ztmca

@@ -27,8 +27,7 @@ std::int16_t Saturate16(std::int64_t v) {
 
 SimulatedInstrument::SimulatedInstrument(const SimulationOptions& options, TimePoint now)
     : options_(options), random_(options.Seed), last_(now) {
-    FillSourceSpectrum(options_.Source, fine_);
-    sampler_.Build(fine_, 1024);
+    sampler_.Build(SourceSpectrum(options_.Source), 1024);
     const double rate = std::max(options_.InputRate, 0.0);
     const double tau = std::max(options_.DeadTimeUs, 0.0) * 1e-6;
     recordedRate_ = rate / (1.0 + rate * tau);
@@ -37,8 +36,7 @@ SimulatedInstrument::SimulatedInstrument(const SimulationOptions& options, TimeP
 
 void SimulatedInstrument::SetSource(SourceKind kind) {
     options_.Source = kind;
-    FillSourceSpectrum(kind, fine_);
-    sampler_.Build(fine_, MemorySize());
+    sampler_.Build(SourceSpectrum(kind), MemorySize());
 }
 
 std::int64_t SimulatedInstrument::LiveTimeNs() const {
@@ -150,7 +148,7 @@ bool SimulatedInstrument::SetMemorySize(std::int64_t blocks) {
     const int channels = static_cast<int>(blocks) * kReadoutBlockChannels;
     // The same size again keeps the memory: a repeated set-up must not wipe a finished spectrum.
     if (channels == MemorySize()) return true;
-    sampler_.Build(fine_, channels);
+    sampler_.Build(SourceSpectrum(options_.Source), channels);
     ClearAcquisition();
     ResetView();
     return true;

@@ -67,7 +67,6 @@ private:
 
     SimulationOptions options_;
     SimRandom random_;
-    FineSpectrum fine_{};
     ChannelSampler sampler_;
     SimCounts counts_{};
     TimePoint last_;

@@ -228,20 +228,16 @@ void ComputeSourceSpectrum(SourceKind kind, FineSpectrum& probability) {
 
 }  // namespace
 
-void FillSourceSpectrum(SourceKind kind, FineSpectrum& probability) {
+const FineSpectrum& SourceSpectrum(SourceKind kind) {
     // The shapes never change, and working one out is costly: each is worked out once.
-    constexpr std::size_t kKinds = 5;
+    constexpr std::size_t kKinds = static_cast<std::size_t>(SourceKind::Brass) + 1;
     static std::array<std::unique_ptr<FineSpectrum>, kKinds> shapes;
-    const auto k = static_cast<std::size_t>(kind);
-    if (k >= kKinds) {
-        ComputeSourceSpectrum(kind, probability);
-        return;
-    }
+    const std::size_t k = std::min(static_cast<std::size_t>(kind), kKinds - 1);
     if (!shapes[k]) {
         shapes[k] = std::make_unique<FineSpectrum>();
-        ComputeSourceSpectrum(kind, *shapes[k]);
+        ComputeSourceSpectrum(static_cast<SourceKind>(k), *shapes[k]);
     }
-    probability = *shapes[k];
+    return *shapes[k];
 }
 
 }  // namespace ztmca

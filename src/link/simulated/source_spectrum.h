@@ -22,7 +22,8 @@ double SourceFullScaleKeV(SourceKind kind);
 
 using FineSpectrum = std::array<double, kMaxChannels>;
 
-// Probability of a pulse landing in each of the 8192 finest channels; sums to 1.
-void FillSourceSpectrum(SourceKind kind, FineSpectrum& probability);
+// Probability of a pulse landing in each of the 8192 finest channels; sums to 1. Worked out at
+// the first call for each kind and kept for the program's life.
+const FineSpectrum& SourceSpectrum(SourceKind kind);
 
 }  // namespace ztmca
