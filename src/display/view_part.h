@@ -78,6 +78,7 @@ public:
     void Button2Click();
     void AXFMChange();
     void MISCChange();
+    // The form's resize event, under the design's name: switches the layouts.
     void Edit1Click(WindowState previous);
     void ColorBox1Change();
     void ColorBox2Change();

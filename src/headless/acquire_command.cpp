@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "app/run_start.h"
-#include "comfort/recovery_copies.h"
+#include "files/recovery_copies.h"
 #include "files/atomic_file.h"
 #include "files/own_formats.h"
 #include "files/snapshot_builder.h"

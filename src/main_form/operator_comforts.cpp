@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/main_controls.h"
-#include "comfort/folder_kind.h"
+#include "main_form/folder_kind.h"
 #include "main_form/main_form.h"
 
 namespace ztmca {

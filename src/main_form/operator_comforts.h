@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "app/form.h"
-#include "comfort/acquisition_status.h"
-#include "comfort/recovery_copies.h"
+#include "main_form/acquisition_status.h"
+#include "files/recovery_copies.h"
 #include "session/session_events.h"
 
 namespace ztmca {

@@ -28,7 +28,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "comfort/tool_tips.h"
+#include "main_form/tool_tips.h"
 
 namespace ztmca {
 namespace {

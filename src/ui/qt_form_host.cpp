@@ -17,7 +17,7 @@
 #include <QSettings>
 
 #include "app/utf8_text.h"
-#include "comfort/folder_kind.h"
+#include "main_form/folder_kind.h"
 #include "ui/form_dialog.h"
 #include "ui/qt_print_job.h"
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/about_form.h"
-#include "comfort/folder_kind.h"
-#include "comfort/tool_tips.h"
+#include "main_form/folder_kind.h"
+#include "main_form/tool_tips.h"
 #include "quant/edit_std_form.h"
 #include "setup/mcs_setup_form.h"
 #include "setup/pha_setup_form.h"

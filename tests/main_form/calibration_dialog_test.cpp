@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "comfort/tool_tips.h"
+#include "main_form/tool_tips.h"
 #include "main_form/lines_dialog.h"
 #include "main_form/search_settings_dialog.h"
 #include "support/main_form_fixture.h"

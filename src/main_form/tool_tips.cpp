@@ -1,4 +1,4 @@
-#include "comfort/tool_tips.h"
+#include "main_form/tool_tips.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "comfort/acquisition_status.h"
+#include "main_form/acquisition_status.h"
 
 #include <algorithm>
 #include <cstdio>

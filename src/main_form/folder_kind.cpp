@@ -1,4 +1,4 @@
-#include "comfort/folder_kind.h"
+#include "main_form/folder_kind.h"
 
 #include <array>
 #include <utility>

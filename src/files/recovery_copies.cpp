@@ -1,4 +1,4 @@
-#include "comfort/recovery_copies.h"
+#include "files/recovery_copies.h"
 
 #include <algorithm>
 #include <cstdio>
