@@ -1,7 +1,7 @@
 // Drives an acquisition on the simulated instrument through the session and the driver while
 // the fuzzer's bytes choose the operator's commands, the polls and the line's faults: replies
 // late by up to three seconds, bytes nobody asked for, replies cut short, calls that fail. On the
-// fake clock nothing sleeps, so thousands of runs go by per second.
+// fake clock nothing sleeps, so well over a thousand runs go by per second.
 //
 // Besides the sanitizers' checks, an input fails when
 //  - a poll ends the acquisition while the instrument runs (its presets are out of reach, so

@@ -4,56 +4,88 @@
 #include "link/simulated/channel_sampler.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 
 namespace ztmca {
 
-void ChannelSampler::Build(const FineSpectrum& fine, int channels) {
-    channels_ = std::clamp(channels, 1, kMaxChannels);
-    const int fold = kMaxChannels / channels_;
-    for (int c = 0; c < channels_; ++c) {
+namespace {
+
+std::unique_ptr<SamplerTable> MakeTable(const FineSpectrum& fine, int channels) {
+    auto t = std::make_unique<SamplerTable>();
+    t->Channels = channels;
+    const auto n = static_cast<std::size_t>(channels);
+    t->Probability.resize(n);
+    t->Threshold.resize(n);
+    t->Alias.resize(n);
+    const int fold = kMaxChannels / channels;
+    for (int c = 0; c < channels; ++c) {
         double sum = 0.0;
         for (int k = 0; k < fold; ++k) sum += fine[static_cast<std::size_t>(c * fold + k)];
-        probability_[static_cast<std::size_t>(c)] = sum;
+        t->Probability[static_cast<std::size_t>(c)] = sum;
     }
-    int smallCount = 0;
-    int largeCount = 0;
-    for (int c = 0; c < channels_; ++c) {
+    std::vector<std::int32_t> small, large;
+    small.reserve(n);
+    large.reserve(n);
+    for (int c = 0; c < channels; ++c) {
         const auto i = static_cast<std::size_t>(c);
-        threshold_[i] = probability_[i] * channels_;
-        alias_[i] = c;
-        if (threshold_[i] < 1.0)
-            small_[static_cast<std::size_t>(smallCount++)] = c;
-        else
-            large_[static_cast<std::size_t>(largeCount++)] = c;
+        t->Threshold[i] = t->Probability[i] * channels;
+        t->Alias[i] = c;
+        (t->Threshold[i] < 1.0 ? small : large).push_back(c);
     }
-    while (smallCount > 0 && largeCount > 0) {
-        const auto s = static_cast<std::size_t>(small_[static_cast<std::size_t>(--smallCount)]);
-        const auto l = static_cast<std::size_t>(large_[static_cast<std::size_t>(largeCount - 1)]);
-        alias_[s] = static_cast<std::int32_t>(l);
-        threshold_[l] -= 1.0 - threshold_[s];
-        if (threshold_[l] < 1.0) {
-            --largeCount;
-            small_[static_cast<std::size_t>(smallCount++)] = static_cast<std::int32_t>(l);
+    while (!small.empty() && !large.empty()) {
+        const auto s = static_cast<std::size_t>(small.back());
+        small.pop_back();
+        const auto l = static_cast<std::size_t>(large.back());
+        t->Alias[s] = static_cast<std::int32_t>(l);
+        t->Threshold[l] -= 1.0 - t->Threshold[s];
+        if (t->Threshold[l] < 1.0) {
+            large.pop_back();
+            small.push_back(static_cast<std::int32_t>(l));
         }
     }
     // Whatever rounding leaves over stands for itself.
-    for (int k = 0; k < smallCount; ++k) threshold_[static_cast<std::size_t>(small_[static_cast<std::size_t>(k)])] = 1.0;
-    for (int k = 0; k < largeCount; ++k) threshold_[static_cast<std::size_t>(large_[static_cast<std::size_t>(k)])] = 1.0;
+    for (const std::int32_t c : small) t->Threshold[static_cast<std::size_t>(c)] = 1.0;
+    for (const std::int32_t c : large) t->Threshold[static_cast<std::size_t>(c)] = 1.0;
+    return t;
+}
+
+}  // namespace
+
+void ChannelSampler::Build(SourceKind kind, int channels) {
+    struct Entry {
+        SourceKind Kind;
+        std::unique_ptr<SamplerTable> Table;
+    };
+    static std::mutex guard;
+    static std::vector<Entry> tables;
+    channels = std::clamp(channels, 1, kMaxChannels);
+    const std::lock_guard<std::mutex> lock(guard);
+    for (const Entry& e : tables)
+        if (e.Kind == kind && e.Table->Channels == channels) {
+            table_ = e.Table.get();
+            return;
+        }
+    tables.push_back({kind, MakeTable(SourceSpectrum(kind), channels)});
+    table_ = tables.back().Table.get();
 }
 
 double ChannelSampler::Fraction(int low, int high) const {
+    const SamplerTable& t = *table_;
     double sum = 0.0;
-    for (int c = std::max(low, 0); c <= std::min(high, channels_ - 1); ++c) sum += probability_[static_cast<std::size_t>(c)];
+    for (int c = std::max(low, 0); c <= std::min(high, t.Channels - 1); ++c) sum += t.Probability[static_cast<std::size_t>(c)];
     return sum;
 }
 
 int ChannelSampler::Draw(SimRandom& random) const {
-    const auto c = static_cast<std::size_t>(random.Below(static_cast<std::uint32_t>(channels_)));
-    return random.Uniform() < threshold_[c] ? static_cast<int>(c) : alias_[c];
+    const SamplerTable& t = *table_;
+    const auto c = static_cast<std::size_t>(random.Below(static_cast<std::uint32_t>(t.Channels)));
+    return random.Uniform() < t.Threshold[c] ? static_cast<int>(c) : t.Alias[c];
 }
 
 void ChannelSampler::AddEvents(std::uint64_t events, SimRandom& random, SimCounts& counts) const {
-    if (events < static_cast<std::uint64_t>(channels_)) {
+    const SamplerTable& t = *table_;
+    if (events < static_cast<std::uint64_t>(t.Channels)) {
         for (std::uint64_t k = 0; k < events; ++k) ++counts[static_cast<std::size_t>(Draw(random))];
         return;
     }
@@ -61,10 +93,10 @@ void ChannelSampler::AddEvents(std::uint64_t events, SimRandom& random, SimCount
     std::uint64_t added = 0;
     // Counts only ever grow, as in a real memory: the Poisson draws stop at the exact total, and
     // the pass starts at a random channel so that no part of the spectrum always comes short.
-    const int start = static_cast<int>(random.Below(static_cast<std::uint32_t>(channels_)));
-    for (int k = 0; k < channels_ && added < events; ++k) {
-        const auto i = static_cast<std::size_t>((start + k) % channels_);
-        const std::uint64_t n = std::min(random.Poisson(total * probability_[i]), events - added);
+    const int start = static_cast<int>(random.Below(static_cast<std::uint32_t>(t.Channels)));
+    for (int k = 0; k < t.Channels && added < events; ++k) {
+        const auto i = static_cast<std::size_t>((start + k) % t.Channels);
+        const std::uint64_t n = std::min(random.Poisson(total * t.Probability[i]), events - added);
         counts[i] += static_cast<std::uint32_t>(n);
         added += n;
     }

@@ -1,8 +1,9 @@
 #pragma once
-// Distributes detected events over the channels of the memory in use. Built once per memory
-// size (Vose alias table plus the plain probabilities); drawing allocates nothing.
+// Distributes detected events over the channels of the memory in use (Vose alias table plus the
+// plain probabilities); drawing allocates nothing.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "app/app_state.h"
 #include "link/simulated/random.h"
@@ -12,12 +13,23 @@ namespace ztmca {
 
 using SimCounts = std::array<std::uint32_t, kMaxChannels>;
 
+// One source folded onto one memory size: the channels' probabilities and their Vose alias
+// table. Never changes once built.
+struct SamplerTable {
+    int Channels = 0;
+    std::vector<double> Probability;
+    std::vector<double> Threshold;
+    std::vector<std::int32_t> Alias;
+};
+
 class ChannelSampler {
 public:
-    // Folds the fine spectrum onto `channels` channels (a divisor of 8192).
-    void Build(const FineSpectrum& fine, int channels);
+    // Folds the source's fine spectrum onto `channels` channels (a divisor of 8192). Each
+    // source and size is worked out once and shared by every instrument: only the first build
+    // of a pair allocates.
+    void Build(SourceKind kind, int channels);
 
-    int Channels() const { return channels_; }
+    int Channels() const { return table_->Channels; }
     // Probability of channels low..high inclusive, clipped to the memory.
     double Fraction(int low, int high) const;
 
@@ -27,14 +39,7 @@ public:
 private:
     int Draw(SimRandom& random) const;
 
-    int channels_ = 0;
-    // Build fills the channels in use before anything reads them; nothing clears the rest, so a
-    // new instrument does not write 200 KB it never reads.
-    std::array<double, kMaxChannels> probability_;
-    std::array<double, kMaxChannels> threshold_;
-    std::array<std::int32_t, kMaxChannels> alias_;
-    std::array<std::int32_t, kMaxChannels> small_;
-    std::array<std::int32_t, kMaxChannels> large_;
+    const SamplerTable* table_ = nullptr;
 };
 
 }  // namespace ztmca

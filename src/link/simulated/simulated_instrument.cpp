@@ -27,7 +27,7 @@ std::int16_t Saturate16(std::int64_t v) {
 
 SimulatedInstrument::SimulatedInstrument(const SimulationOptions& options, TimePoint now)
     : options_(options), random_(options.Seed), last_(now) {
-    sampler_.Build(SourceSpectrum(options_.Source), 1024);
+    sampler_.Build(options_.Source, 1024);
     const double rate = std::max(options_.InputRate, 0.0);
     const double tau = std::max(options_.DeadTimeUs, 0.0) * 1e-6;
     recordedRate_ = rate / (1.0 + rate * tau);
@@ -36,7 +36,7 @@ SimulatedInstrument::SimulatedInstrument(const SimulationOptions& options, TimeP
 
 void SimulatedInstrument::SetSource(SourceKind kind) {
     options_.Source = kind;
-    sampler_.Build(SourceSpectrum(kind), MemorySize());
+    sampler_.Build(kind, MemorySize());
 }
 
 std::int64_t SimulatedInstrument::LiveTimeNs() const {
@@ -148,7 +148,7 @@ bool SimulatedInstrument::SetMemorySize(std::int64_t blocks) {
     const int channels = static_cast<int>(blocks) * kReadoutBlockChannels;
     // The same size again keeps the memory: a repeated set-up must not wipe a finished spectrum.
     if (channels == MemorySize()) return true;
-    sampler_.Build(SourceSpectrum(options_.Source), channels);
+    sampler_.Build(options_.Source, channels);
     ClearAcquisition();
     ResetView();
     return true;
