@@ -151,6 +151,9 @@ public:
 
     // The picture of a paint box, or null for other controls.
     virtual const Bitmap* Canvas(std::string_view paintBox) const;
+    // True when the paint box's picture was drawn after the last event began: a repaint from the
+    // window system then shows it as it stands instead of running the paint handler again.
+    virtual bool PictureCurrent(std::string_view /*paintBox*/) const { return false; }
     // Asked before the window closes; false keeps it open.
     virtual bool MayClose() { return true; }
 

@@ -29,7 +29,10 @@ std::string_view Formatted(char (&buffer)[64], const char* format, double value)
 
 }  // namespace
 
-void ViewPart::PaintBox1Paint() { DrawFrame(UpdateFrame()); }
+void ViewPart::PaintBox1Paint() {
+    DrawFrame(UpdateFrame());
+    ++framesDrawn_;
+}
 
 ViewPart::Frame ViewPart::UpdateFrame() {
     DisplayState& d = Display;

@@ -42,6 +42,8 @@ public:
     void ComposePlot();
     // The paint handler: works out what the frame shows, then draws it.
     void PaintBox1Paint();
+    // Frames drawn so far: the window tells from it whether the picture is current.
+    std::uint64_t FramesDrawn() const { return framesDrawn_; }
     void RequestRedraw(bool redrawNeeded) override;
     void NeedFullRedraw() override;
     void TakeStatusView(const DeviceStatus& status) override;
@@ -149,6 +151,7 @@ private:
     std::int32_t dragAnchor_ = 0;
     bool zoomed_ = false;
     std::int32_t zoomStart_ = 0, zoomEnd_ = 0;  // the range before the zoom
+    std::uint64_t framesDrawn_ = 0;
 };
 
 }  // namespace ztmca

@@ -52,7 +52,13 @@ const Bitmap* MainForm::Canvas(std::string_view paintBox) const {
     return paintBox == "PaintBox1" ? &Bitmaps.PaintBox : nullptr;
 }
 
+bool MainForm::PictureCurrent(std::string_view paintBox) const {
+    return paintBox == "PaintBox1" && View.FramesDrawn() != framesAtEvent_;
+}
+
 void MainForm::Fire(std::string_view name, Event event, const EventArgs& args) {
+    // A tick or a click that redraws is painted once: the window's repaint after it only shows it.
+    framesAtEvent_ = View.FramesDrawn();
     const LinkRun run(Link);
     const ComfortRun comforts(Comforts, event);
     Form::Fire(name, event, args);

@@ -36,6 +36,7 @@ public:
     ztmca::Session& Session() { return session_; }
 
     const Bitmap* Canvas(std::string_view paintBox) const override;
+    bool PictureCurrent(std::string_view paintBox) const override;
 
     AcquisitionPart Acquisition;
     ViewPart View;
@@ -141,6 +142,7 @@ private:
     void FollowAnalysis();
     Coefficients axisCalibration_;
     bool axisCalibrated_ = false;
+    std::uint64_t framesAtEvent_ = 0;  // frames drawn when the latest event began
 };
 
 }  // namespace ztmca

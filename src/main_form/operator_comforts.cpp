@@ -33,6 +33,7 @@ void OperatorComforts::OfferRecoveryCopy() {
     const std::string lastSave = form_.Host().Remembered(kLastSaveKey);
     if (!lastSave.empty() && std::strtoll(lastSave.c_str(), nullptr, 10) >= written) return;
     Status.NoteFile("Unsaved spectrum from " + form_.Host().FormatDateTime(runStart) + ": File -> Recover...");
+    offerShown_ = true;
 }
 
 OperatorComforts::~OperatorComforts() { form_.Session().RemoveObserver(*this); }
@@ -64,6 +65,9 @@ void OperatorComforts::AfterEvent(Event event) {
     const bool acquiring = form_.State.Acq.Acquiring == 1;
     const auto now = form_.Link.Clock().Now();
     if (acquiring && !wasAcquiring_) {
+        // A new run makes the start-up offer old news; its copy stays under File -> Recover...
+        if (offerShown_) Status.NoteFile("");
+        offerShown_ = false;
         if (!Recovery.BeginRun(form_.Host().Now())) Status.NoteFile("Recovery folder not available");
         lastCopy_ = now;
     } else if (acquiring && now - lastCopy_ >= Interval) {

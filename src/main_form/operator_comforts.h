@@ -55,6 +55,7 @@ private:
     MainForm& form_;
     int depth_ = 0;
     bool wasAcquiring_ = false;
+    bool offerShown_ = false;  // the start-up offer of a recovery copy is in the status bar
     bool pruneDue_ = false;
     std::chrono::steady_clock::time_point lastCopy_{};
 };

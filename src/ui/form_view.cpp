@@ -467,11 +467,12 @@ PaintBoxWidget::PaintBoxWidget(FormView& view, std::string name, QWidget* parent
 
 void PaintBoxWidget::paintEvent(QPaintEvent*) {
     // A repaint from the window system runs the form's paint handler (the cursor part when
-    // nothing changed), then shows the picture as it stands.
+    // nothing changed), then shows the picture as it stands; a picture the last event drew is
+    // only shown.
     if (!painting_) {
         painting_ = true;
         try {
-            view_.Model().Paint(name_);
+            if (!view_.Model().PictureCurrent(name_)) view_.Model().Paint(name_);
         } catch (const std::exception&) {
             // The picture keeps its last state; the next event reports what is wrong.
         }

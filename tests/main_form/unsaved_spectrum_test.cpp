@@ -135,12 +135,19 @@ TEST_F(UnsavedSpectrumTest, TheNextStartOffersARecoveryCopyNewerThanTheLastSave)
     form->Click("McaStop");  // the run's end writes a recovery copy
     const auto restart = [&] {
         form.reset();
+        // The program's end leaves the bridge to the next one, which opens it anew.
+        simulated.Unplug(kSimulatedSerial);
+        simulated.Replug(kSimulatedSerial);
         form = std::make_unique<MainForm>(host, log, clock);
     };
     restart();
     EXPECT_EQ(form->Comforts.Status.Texts().File.rfind("Unsaved spectrum from ", 0), 0u)
         << form->Comforts.Status.Texts().File;
     EXPECT_NE(form->Comforts.Status.Texts().File.find(": File -> Recover..."), std::string::npos);
+    // A new run makes the offer old news: the status bar no longer shows it.
+    Run(1);
+    EXPECT_EQ(form->Comforts.Status.Texts().File.find("Unsaved spectrum"), std::string::npos);
+    form->Click("McaStop");
 
     // A save after the copy: nothing is offered.
     host.paths = {(folder / "saved.dat").string()};

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "screenshot.h"
+#include "ui/tform1.h"
 #include "window_fixture.h"
 
 namespace ztmca {
@@ -60,6 +61,32 @@ TEST(WindowAcquisition, PollTickReadsStatusAndEveryBlock) {
               (std::vector<std::string>{"$R0;", "$R1;", "$R2;", "$R3;", "$R4;"}));
     EXPECT_EQ(w.TextOf("Edit9"), QStringLiteral("512"));
     EXPECT_EQ(w.Find<QLabel>("Label2")->text(), QStringLiteral("511ch"));
+}
+
+// The tick draws its frame; the window's repaint after it shows that frame without drawing it
+// again, and a repaint from the window system while nothing happens draws nothing either.
+TEST(WindowAcquisition, EachPollTickPaintsOnce) {
+    WindowFixture w;
+    MainForm& form = static_cast<TForm1*>(w.window.get())->Model();
+    auto* paintBox = w.Find<QWidget>("PaintBox1");
+    w.Press("McaOpen");
+    w.transport->status.SetI16(status::kRunning, 1);
+    w.transport->status.SetI16(status::kMemorySize, 1024);
+    w.Press("McaStart");
+    QApplication::processEvents();
+    const std::uint64_t before = form.View.FramesDrawn();
+    QSignalSpy ticks(w.Find<QTimer>("Timer1"), &QTimer::timeout);
+    while (ticks.count() < 3) ASSERT_TRUE(ticks.wait(1000));
+    w.Find<QTimer>("Timer1")->stop();
+    QApplication::processEvents();
+    paintBox->repaint();
+    EXPECT_EQ(form.View.FramesDrawn() - before, static_cast<std::uint64_t>(ticks.count()));
+    // What the window shows is the frame the last tick drew.
+    const Bitmap& canvas = *form.Canvas("PaintBox1");
+    const QImage canvasImage(reinterpret_cast<const uchar*>(canvas.Data()), canvas.Width(), canvas.Height(),
+                             canvas.Width() * 4, QImage::Format_RGBX8888);
+    EXPECT_EQ(paintBox->grab().toImage().convertToFormat(QImage::Format_RGB32),
+              canvasImage.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST(WindowAcquisition, PollIntervalRestartsWhenATickEnds) {
