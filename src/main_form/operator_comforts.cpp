@@ -32,8 +32,8 @@ void OperatorComforts::OfferRecoveryCopy() {
     if (!Recovery.Newest(runStart, written)) return;
     const std::string lastSave = form_.Host().Remembered(kLastSaveKey);
     if (!lastSave.empty() && std::strtoll(lastSave.c_str(), nullptr, 10) >= written) return;
-    Status.NoteFile("Unsaved spectrum from " + form_.Host().FormatDateTime(runStart) + ": File -> Recover...");
-    offerShown_ = true;
+    offer_ = "Unsaved spectrum from " + form_.Host().FormatDateTime(runStart) + ": File -> Recover...";
+    Status.NoteFile(offer_);
 }
 
 OperatorComforts::~OperatorComforts() { form_.Session().RemoveObserver(*this); }
@@ -66,8 +66,8 @@ void OperatorComforts::AfterEvent(Event event) {
     const auto now = form_.Link.Clock().Now();
     if (acquiring && !wasAcquiring_) {
         // A new run makes the start-up offer old news; its copy stays under File -> Recover...
-        if (offerShown_) Status.NoteFile("");
-        offerShown_ = false;
+        if (!offer_.empty() && Status.Texts().File == offer_) Status.NoteFile("");
+        offer_.clear();
         if (!Recovery.BeginRun(form_.Host().Now())) Status.NoteFile("Recovery folder not available");
         lastCopy_ = now;
     } else if (acquiring && now - lastCopy_ >= Interval) {

@@ -3,11 +3,12 @@
 // texts and the recovery copies of a running acquisition. It watches every event of the form
 // (MainForm::Fire) and what the session reports, and changes nothing on display.
 #include <chrono>
+#include <string>
 #include <string_view>
 
 #include "app/form.h"
-#include "main_form/acquisition_status.h"
 #include "files/recovery_copies.h"
+#include "main_form/acquisition_status.h"
 #include "session/session_events.h"
 
 namespace ztmca {
@@ -55,7 +56,7 @@ private:
     MainForm& form_;
     int depth_ = 0;
     bool wasAcquiring_ = false;
-    bool offerShown_ = false;  // the start-up offer of a recovery copy is in the status bar
+    std::string offer_;  // the start-up offer of a recovery copy, while nothing has replaced it
     bool pruneDue_ = false;
     std::chrono::steady_clock::time_point lastCopy_{};
 };
