@@ -17,6 +17,34 @@ constexpr double kMinWeighted = 1e-6;
 constexpr double kConvergedStep = 1e-6;
 constexpr double kMaxDamping = 1e12;
 
+// Sums of x y and of w x y with four partial sums: the products are independent, and a
+// single sum would wait on each addition.
+inline double Dot(const double* x, const double* y, int size) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    int i = 0;
+    for (; i + 4 <= size; i += 4) {
+        s0 += x[i] * y[i];
+        s1 += x[i + 1] * y[i + 1];
+        s2 += x[i + 2] * y[i + 2];
+        s3 += x[i + 3] * y[i + 3];
+    }
+    for (; i < size; ++i) s0 += x[i] * y[i];
+    return (s0 + s1) + (s2 + s3);
+}
+
+inline double WeightedDot(const double* w, const double* x, const double* y, int size) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    int i = 0;
+    for (; i + 4 <= size; i += 4) {
+        s0 += w[i] * x[i] * y[i];
+        s1 += w[i + 1] * x[i + 1] * y[i + 1];
+        s2 += w[i + 2] * x[i + 2] * y[i + 2];
+        s3 += w[i + 3] * x[i + 3] * y[i + 3];
+    }
+    for (; i < size; ++i) s0 += w[i] * x[i] * y[i];
+    return (s0 + s1) + (s2 + s3);
+}
+
 }  // namespace
 
 std::string_view FitStatusText(FitStatus status) {
@@ -63,64 +91,88 @@ void PeakFitter::ToModel(const Vector& p, PeakModel& model) const {
 bool PeakFitter::Evaluate(const Vector& p) {
     const Layout& L = layout_;
     const double maxSigma = 2.0 * (region_.Last - region_.First + 1);
-    std::array<double, kMaxFitPeaks> lowTail{}, lowDensity{}, lowZ{};
+    std::array<ChannelShares, kMaxFitPeaks> shares;
     for (int k = 0; k < L.Peaks; ++k) {
         const double s = p[L.Sigma(k)];
         if (!(s >= kMinSigma && s <= maxSigma) || !std::isfinite(p[L.Centroid(k)])) return false;
-        lowZ[k] = (region_.First - 0.5 - p[L.Centroid(k)]) / s;
-        lowTail[k] = UpperTail(lowZ[k]);
-        lowDensity[k] = NormalDensity(lowZ[k]);
+        shares[k] = ChannelShares(p[L.Centroid(k)], s, region_.First);
     }
     trialGradient_.setZero(L.Parameters);
     trialFisher_.setZero(L.Parameters, L.Parameters);
-    const double stepRatio = L.Step ? p[L.StepRatio()] : 0.0;
-    std::array<double, kMaxFitParameters> row{};
-    double deviance = 0.0, chiSquare = 0.0;
-    for (std::int32_t c = region_.First; c <= region_.Last; ++c) {
-        const double u = (c - region_.First) / width_;
+    trialDeviance_ = trialChiSquare_ = 0.0;
+    for (std::int32_t first = region_.First; first <= region_.Last; first += kEvaluationBlock) {
+        const int size = std::min(kEvaluationBlock, region_.Last - first + 1);
+        ModelBlock(p, shares, first, size);
+        if (!SumBlock(first, size)) return false;
+    }
+    trialFisher_.template triangularView<Eigen::StrictlyUpper>() = trialFisher_.transpose();
+    return std::isfinite(trialDeviance_);
+}
+
+void PeakFitter::ModelBlock(const Vector& p, std::array<ChannelShares, kMaxFitPeaks>& shares, std::int32_t first, int size) {
+    const Layout& L = layout_;
+    const double stepRatio = L.Step ? p[L.StepRatio()] : 0.0, perChannel = 1.0 / width_;
+    for (int i = 0; i < size; ++i) {
+        const std::int32_t c = first + i;
+        const double u = (c - region_.First) * perChannel;
         double mu = p[L.LeftLevel()] * (1.0 - u) + p[L.RightLevel()] * u;
-        std::fill_n(row.begin(), L.Parameters, 0.0);
-        row[L.LeftLevel()] = 1.0 - u;
-        row[L.RightLevel()] = u;
+        jacobian_[L.LeftLevel()][i] = 1.0 - u;
+        jacobian_[L.RightLevel()][i] = u;
+        if (L.Step) jacobian_[L.StepRatio()][i] = 0.0;
         for (int k = 0; k < L.Peaks; ++k) {
-            const double area = p[L.Area(k)], centroid = p[L.Centroid(k)], s = p[L.Sigma(k)];
-            const double perSigma = area / s;
-            const double highZ = (c + 0.5 - centroid) / s;
-            const double highTail = UpperTail(highZ), highDensity = NormalDensity(highZ);
-            const double share = lowTail[k] - highTail;
-            mu += area * share;
-            row[L.Area(k)] += share;
-            row[L.Centroid(k)] += perSigma * (lowDensity[k] - highDensity);
-            row[L.Sigma(k)] += perSigma * (lowDensity[k] * lowZ[k] - highDensity * highZ);
+            const double area = p[L.Area(k)];
+            const ChannelShare share = shares[k].Next();
+            mu += area * share.Share;
+            jacobian_[L.Area(k)][i] = share.Share;
+            jacobian_[L.Centroid(k)][i] = area * share.ByCentroid;
+            // A shared width gathers every peak's derivative.
+            if (k == 0 || !L.SharedWidth) jacobian_[L.Sigma(k)][i] = area * share.BySigma;
+            else jacobian_[L.Sigma(k)][i] += area * share.BySigma;
             if (L.Step) {
+                const double centroid = p[L.Centroid(k)], s = p[L.Sigma(k)];
                 const double z = (c - centroid) / s;
                 const double tail = UpperTail(z), density = NormalDensity(z);
                 mu += stepRatio * area * tail;
-                row[L.Area(k)] += stepRatio * tail;
-                row[L.Centroid(k)] += stepRatio * area * density / s;
-                row[L.Sigma(k)] += stepRatio * area * density * z / s;
-                row[L.StepRatio()] += area * tail;
+                jacobian_[L.Area(k)][i] += stepRatio * tail;
+                jacobian_[L.Centroid(k)][i] += stepRatio * area * density / s;
+                jacobian_[L.Sigma(k)][i] += stepRatio * area * density * z / s;
+                jacobian_[L.StepRatio()][i] += area * tail;
             }
-            lowZ[k] = highZ;
-            lowTail[k] = highTail;
-            lowDensity[k] = highDensity;
         }
-        // Counts need an expectation above zero; an empty channel may have none at all.
-        const double n = counts_[c];
-        if (n > 0.0 ? !(mu > 0.0) : !(mu >= 0.0)) return false;
-        deviance += n > 0.0 ? 2.0 * (mu - n + n * std::log(n / mu)) : 2.0 * mu;
-        if (mu > 0.0) chiSquare += (n - mu) * (n - mu) / mu;
-        const double residual = n > 0.0 ? 1.0 - n / mu : 1.0, weight = 1.0 / std::max(mu, kMinWeighted);
-        for (int a = 0; a < L.Parameters; ++a) {
-            trialGradient_[a] += residual * row[a];
-            const double wa = weight * row[a];
-            for (int b = 0; b <= a; ++b) trialFisher_(a, b) += wa * row[b];
-        }
+        expected_[i] = mu;
     }
-    trialFisher_.template triangularView<Eigen::StrictlyUpper>() = trialFisher_.transpose();
-    trialDeviance_ = deviance;
-    trialChiSquare_ = chiSquare;
-    return std::isfinite(deviance);
+}
+
+bool PeakFitter::SumBlock(std::int32_t first, int size) {
+    const Layout& L = layout_;
+    const std::int32_t* n = counts_.data() + first;
+    // Counts need an expectation above zero; an empty channel may have none at all.
+    for (int i = 0; i < size; ++i) {
+        const double mu = expected_[i];
+        if (n[i] > 0 ? !(mu > 0.0) : !(mu >= 0.0)) return false;
+    }
+    // The deviance less its part that does not depend on the model (n - n log n per channel):
+    // only differences between points are compared.
+    double deviance = 0.0, chiSquare = 0.0;
+    for (int i = 0; i < size; ++i) {
+        const double mu = expected_[i];
+        if (n[i] > 0) deviance -= 2.0 * n[i] * std::log(mu);
+        deviance += 2.0 * mu;
+    }
+    for (int i = 0; i < size; ++i) {
+        const double mu = expected_[i], inverse = mu > 0.0 ? 1.0 / mu : 0.0;
+        chiSquare += (n[i] - mu) * (n[i] - mu) * inverse;
+        residual_[i] = 1.0 - n[i] * inverse;
+        weight_[i] = mu >= kMinWeighted ? inverse : 1.0 / kMinWeighted;
+    }
+    trialDeviance_ += deviance;
+    trialChiSquare_ += chiSquare;
+    for (int a = 0; a < L.Parameters; ++a) {
+        const double* row = jacobian_[a].data();
+        trialGradient_[a] += Dot(residual_.data(), row, size);
+        for (int b = 0; b <= a; ++b) trialFisher_(a, b) += WeightedDot(weight_.data(), row, jacobian_[b].data(), size);
+    }
+    return true;
 }
 
 void PeakFitter::Accept() {
@@ -142,9 +194,37 @@ bool PeakFitter::SolveStep(double damping) {
         damped_(j, j) = 1.0;
         step_[j] = 0.0;
     }
-    solver_.compute(damped_);
-    if (solver_.info() != Eigen::Success || !solver_.isPositive()) return false;
-    solver_.solveInPlace(step_);
+    if (!solver_.Factor(damped_, layout_.Parameters)) return false;
+    solver_.Solve(step_.data());
+    return true;
+}
+
+template <class Line>
+void PeakFitter::RefineSingleStart(const PeakGuess& guess, const Line& line) {
+    const double reach = kStartMomentFwhms * guess.Fwhm;
+    const auto from = static_cast<std::int32_t>(std::max<double>(region_.First, std::ceil(guess.Centroid - reach)));
+    const auto to = static_cast<std::int32_t>(std::min<double>(region_.Last, std::floor(guess.Centroid + reach)));
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0;
+    for (std::int32_t c = from; c <= to; ++c) {
+        const double y = counts_[c] - line(c), d = c - guess.Centroid;
+        s0 += y;
+        s1 += y * d;
+        s2 += y * d * d;
+    }
+    if (!(s0 > 0.0)) return;
+    const double shift = s1 / s0, variance = s2 / s0 - shift * shift - 1.0 / 12.0;
+    const double sigma = params_[layout_.Sigma(0)];
+    if (!(std::abs(shift) < 0.5 * guess.Fwhm && variance > 0.25 * sigma * sigma && variance < 4.0 * sigma * sigma)) return;
+    params_[layout_.Centroid(0)] = guess.Centroid + shift;
+    params_[layout_.Sigma(0)] = std::sqrt(variance);
+}
+
+bool PeakFitter::TryStep() {
+    trial_ = params_ + step_;
+    trial_[layout_.LeftLevel()] = std::max(trial_[layout_.LeftLevel()], 0.0);
+    trial_[layout_.RightLevel()] = std::max(trial_[layout_.RightLevel()], 0.0);
+    if (!Evaluate(trial_) || trialDeviance_ > deviance_) return false;
+    Accept();
     return true;
 }
 
@@ -212,6 +292,7 @@ void PeakFitter::Fit(std::span<const std::int32_t> counts, FitRegion region, std
     if (net > 0.0) {
         for (int k = 0; k < layout_.Peaks; ++k) params_[layout_.Area(k)] *= net / guessed;
     }
+    if (layout_.Peaks == 1) RefineSingleStart(guesses[0], line);
 
     trial_ = params_;
     if (!Evaluate(trial_)) return fail(FitStatus::NotConverged);
@@ -225,21 +306,17 @@ void PeakFitter::Fit(std::span<const std::int32_t> counts, FitRegion region, std
             converged = true;
             break;
         }
-        // Each trial is evaluated with its derivatives: most are accepted, and then they are
-        // the next step's.
-        bool accepted = false;
-        while (!accepted) {
+        // The Gauss-Newton step is tried first, with the factorisation just made; damping comes
+        // in only after a step that made the fit worse. Each trial is evaluated with its
+        // derivatives: most are accepted, and then they are the next step's.
+        if (TryStep()) continue;
+        for (;;) {
             if (!SolveStep(damping)) return fail(FitStatus::Singular);
-            trial_ = params_ + step_;
-            trial_[layout_.LeftLevel()] = std::max(trial_[layout_.LeftLevel()], 0.0);
-            trial_[layout_.RightLevel()] = std::max(trial_[layout_.RightLevel()], 0.0);
-            if (Evaluate(trial_) && trialDeviance_ <= deviance_) {
-                accepted = true;
-                Accept();
+            if (TryStep()) {
                 damping = std::max(damping / 10.0, 1e-9);
-            } else if ((damping *= 10.0) > kMaxDamping) {
-                return fail(FitStatus::NotConverged);
+                break;
             }
+            if ((damping *= 10.0) > kMaxDamping) return fail(FitStatus::NotConverged);
         }
     }
     result.Iterations = iteration;
@@ -248,7 +325,7 @@ void PeakFitter::Fit(std::span<const std::int32_t> counts, FitRegion region, std
     // The covariance is the inverse of the Fisher matrix at the optimum, still factorised from
     // the last step (a background level held at zero is no free parameter there).
     covariance_.setIdentity(layout_.Parameters, layout_.Parameters);
-    solver_.solveInPlace(covariance_);
+    for (int j = 0; j < layout_.Parameters; ++j) solver_.Solve(covariance_.col(j).data());
     ToModel(params_, result.Model);
     result.PeakCount = layout_.Peaks;
     for (int k = 0; k < layout_.Peaks; ++k) {

@@ -21,6 +21,7 @@
 #include <Eigen/Dense>
 
 #include "peaks/peak_model.h"
+#include "peaks/small_cholesky.h"
 
 namespace ztmca {
 
@@ -126,12 +127,27 @@ private:
     };
 
     void ToModel(const Vector& p, PeakModel& model) const;
+    // A single peak starts from the moments of the counts above the starting line within
+    // kStartMomentFwhms of the guess, when they are plausible (near the guess, a width within a
+    // factor of two): usually close enough to the optimum to save the fit an iteration, while a
+    // weak peak's noisy moments are left unused.
+    static constexpr double kStartMomentFwhms = 1.5;
+    template <class Line>
+    void RefineSingleStart(const PeakGuess& guess, const Line& line);
     // The deviance and Pearson's chi-square at p, the gradient of half the deviance and the
     // Fisher matrix, into the trial slots. False when the model is not positive in every channel
     // or a width is out of bounds.
     bool Evaluate(const Vector& p);
+    // Evaluate works through the region in blocks of channels, each in tight loops: the model
+    // and its derivatives, then the logarithms, then the sums.
+    static constexpr int kEvaluationBlock = 64;
+    void ModelBlock(const Vector& p, std::array<ChannelShares, kMaxFitPeaks>& shares, std::int32_t first, int size);
+    bool SumBlock(std::int32_t first, int size);
     // Makes the trial slots the current point.
     void Accept();
+    // Evaluates the current point plus step_ (background levels kept at or above zero) and
+    // accepts it when the deviance did not grow.
+    bool TryStep();
     // The step for (Fisher + damping x its diagonal) step = -gradient, with a background level
     // that sits at zero and is pushed below it held there. False when the matrix is not
     // positive definite.
@@ -144,7 +160,11 @@ private:
     Vector params_, trial_, gradient_, trialGradient_, step_;
     Matrix fisher_, trialFisher_, damped_, covariance_;
     double deviance_ = 0.0, trialDeviance_ = 0.0, chiSquare_ = 0.0, trialChiSquare_ = 0.0;
-    Eigen::LDLT<Matrix> solver_{kMaxFitParameters};
+    SmallCholesky<kMaxFitParameters> solver_;
+    // One block of Evaluate: the derivatives by each parameter, the expectations, and per
+    // channel 1 - n / mu (the gradient's factor) and the Fisher matrix's weight.
+    std::array<std::array<double, kEvaluationBlock>, kMaxFitParameters> jacobian_{};
+    std::array<double, kEvaluationBlock> expected_{}, residual_{}, weight_{};
 };
 
 }  // namespace ztmca
