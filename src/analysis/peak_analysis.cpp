@@ -16,6 +16,7 @@ SearchOutcome PeakAnalysis::Search(std::span<const std::int32_t> counts, const S
     const SearchOutcome outcome = search_.Run(counts, settings);
     if (outcome != SearchOutcome::Done) return outcome;
     Clear();
+    threshold_ = settings.Threshold;
     for (const FoundPeak& peak : search_.Peaks()) {
         rows_[rowCount_] = PeakRow{};
         rows_[rowCount_++].Found = peak;
@@ -73,10 +74,25 @@ const PeakFitResult& PeakAnalysis::FitGroupOf(std::span<const std::int32_t> coun
 FitSummary PeakAnalysis::FitAll(std::span<const std::int32_t> counts) {
     FitSummary summary;
     curveCount_ = 0;
-    const std::span<const FoundPeak> found = FoundPeaks();
     for (std::size_t first = 0; first < rowCount_;) {
-        const std::size_t end = FitGroupEnd(found, first);
+        std::size_t end = FitGroupEnd(FoundPeaks(), first);
         FitGroup(counts, first, end);
+        while (end - first < static_cast<std::size_t>(kMaxFitPeaks) && rowCount_ < rows_.size()) {
+            const std::optional<FoundPeak> hidden = ResidualPeak(counts);
+            if (!hidden) break;
+            std::size_t at = first;
+            while (at < end && rows_[at].Found.Centroid < hidden->Centroid) ++at;
+            InsertRow(at, *hidden);
+            FitGroup(counts, first, end + 1);
+            const FittedPeak& added = result_.Peaks[at - first];
+            if (result_.Converged() && added.Area >= threshold_ * added.AreaUncertainty) {
+                ++end;
+                continue;
+            }
+            RemoveRow(at);
+            FitGroup(counts, first, end);
+            break;
+        }
         ++summary.Groups;
         if (!result_.Converged()) {
             ++summary.Failed;
@@ -85,6 +101,50 @@ FitSummary PeakAnalysis::FitAll(std::span<const std::int32_t> counts) {
         first = end;
     }
     return summary;
+}
+
+std::optional<FoundPeak> PeakAnalysis::ResidualPeak(std::span<const std::int32_t> counts) const {
+    const FitRegion region = result_.Region;
+    const PeakModel& fitted = result_.Model;
+    if (fitted.PeakCount < 1 || region.Last < region.First) return std::nullopt;
+    const double sigma = fitted.Peaks[0].Sigma, fwhm = kFwhmPerSigma * sigma;
+    const auto reach = static_cast<std::int32_t>(std::min<double>(kMaxShapeReach, std::ceil(3.0 * sigma)));
+    for (std::int32_t d = -reach; d <= reach; ++d) shape_[d + reach] = std::exp(-0.5 * (d / sigma) * (d / sigma));
+    for (std::int32_t c = region.First; c <= region.Last; ++c) model_[c - region.First] = ModelCounts(fitted, c);
+
+    std::optional<FoundPeak> best;
+    for (std::int32_t c = region.First; c <= region.Last; ++c) {
+        bool clear = true;
+        for (int k = 0; k < fitted.PeakCount; ++k) clear = clear && std::fabs(c - fitted.Peaks[k].Centroid) >= kFwhmPerSigma * fitted.Peaks[k].Sigma;
+        if (!clear) continue;
+        // Under no further peak, sum g (n - mu) / mu has variance sum g^2 / mu.
+        double excess = 0.0, variance = 0.0;
+        for (std::int32_t j = std::max(region.First, c - reach); j <= std::min(region.Last, c + reach); ++j) {
+            const double mu = model_[j - region.First], g = shape_[j - c + reach];
+            if (!(mu > 0.0)) continue;
+            excess += g * (counts[static_cast<std::size_t>(j)] - mu) / mu;
+            variance += g * g / mu;
+        }
+        if (!(variance > 0.0)) continue;
+        const double significance = excess / std::sqrt(variance);
+        if (significance >= threshold_ && (!best || significance > best->Significance))
+            best = FoundPeak{c, static_cast<double>(c), significance, fwhm};
+    }
+    return best;
+}
+
+void PeakAnalysis::InsertRow(std::size_t at, const FoundPeak& peak) {
+    std::copy_backward(rows_.begin() + static_cast<std::ptrdiff_t>(at), rows_.begin() + static_cast<std::ptrdiff_t>(rowCount_),
+                       rows_.begin() + static_cast<std::ptrdiff_t>(rowCount_ + 1));
+    ++rowCount_;
+    rows_[at] = PeakRow{};
+    rows_[at].Found = peak;
+}
+
+void PeakAnalysis::RemoveRow(std::size_t at) {
+    std::copy(rows_.begin() + static_cast<std::ptrdiff_t>(at + 1), rows_.begin() + static_cast<std::ptrdiff_t>(rowCount_),
+              rows_.begin() + static_cast<std::ptrdiff_t>(at));
+    --rowCount_;
 }
 
 int PeakAnalysis::RowForChannel(std::span<const std::int32_t> counts, std::int32_t channel, double fwhm) {
@@ -108,13 +168,8 @@ int PeakAnalysis::RowForChannel(std::span<const std::int32_t> counts, std::int32
     if (counts[static_cast<std::size_t>(peak)] <= 0) return -1;
     std::size_t at = 0;
     while (at < rowCount_ && rows_[at].Found.Channel < peak) ++at;
-    std::copy_backward(rows_.begin() + static_cast<std::ptrdiff_t>(at), rows_.begin() + static_cast<std::ptrdiff_t>(rowCount_),
-                       rows_.begin() + static_cast<std::ptrdiff_t>(rowCount_ + 1));
-    ++rowCount_;
-    PeakRow& row = rows_[at];
-    row = PeakRow{};
-    row.Found = {peak, static_cast<double>(peak), 0.0, fwhm};
-    row.Searched = false;
+    InsertRow(at, {peak, static_cast<double>(peak), 0.0, fwhm});
+    rows_[at].Searched = false;
     return static_cast<int>(at);
 }
 

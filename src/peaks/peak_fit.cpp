@@ -7,7 +7,6 @@
 namespace ztmca {
 namespace {
 
-constexpr double kFwhmPerSigma = 2.3548200450309493;  // 2 sqrt(2 ln 2)
 constexpr double kMinSigma = 0.1;
 // Channels expecting less than this weigh in the Fisher matrix as if they expected this much:
 // they carry next to no information, and 1 / mu must stay finite where the background is zero.
@@ -316,11 +315,17 @@ void PeakFitter::Fit(std::span<const std::int32_t> counts, FitRegion region, std
                 damping = std::max(damping / 10.0, 1e-9);
                 break;
             }
-            if ((damping *= 10.0) > kMaxDamping) return fail(FitStatus::NotConverged);
+            if ((damping *= 10.0) > kMaxDamping) {
+                ToModel(params_, result.Model);
+                return fail(FitStatus::NotConverged);
+            }
         }
     }
     result.Iterations = iteration;
-    if (!converged) return fail(FitStatus::NotConverged);
+    if (!converged) {
+        ToModel(params_, result.Model);
+        return fail(FitStatus::NotConverged);
+    }
 
     // The covariance is the inverse of the Fisher matrix at the optimum, still factorised from
     // the last step (a background level held at zero is no free parameter there).

@@ -84,7 +84,10 @@ struct PeakFitResult {
     FitRegion Region;
     int PeakCount = 0;
     std::array<FittedPeak, kMaxFitPeaks> Peaks{};
-    PeakModel Model;  // for SampleModel / SampleBackground; meaningful only when converged
+    // For SampleModel / SampleBackground when converged. A fit that did not settle leaves the
+    // best point it reached here (a model missing a peak often settles slowly: what it leaves
+    // over shows the missing peak); PeakCount 0 when the start could not be evaluated.
+    PeakModel Model;
     double ChiSquarePerDof = 0.0;  // Pearson's, sum (n - mu)^2 / mu over the degrees of freedom
     int DegreesOfFreedom = 0;
     int Iterations = 0;

@@ -11,6 +11,7 @@
 namespace ztmca {
 
 constexpr int kMaxFitPeaks = 8;
+constexpr double kFwhmPerSigma = 2.3548200450309493;  // 2 sqrt(2 ln 2)
 
 enum class BackgroundShape {
     Linear,

@@ -93,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         SimulatedSource{SourceKind::Gamma, "Cs-137, Ba", {"Cs-137 661.657 keV", "Ba K-alpha"}},
         SimulatedSource{SourceKind::Iron, "Fe", {"Fe K-alpha", "Fe K-beta"}},
         SimulatedSource{SourceKind::Copper, "Cu", {"Cu K-alpha", "Cu K-beta"}},
-        SimulatedSource{SourceKind::Zinc, "Zn", {"Zn K-alpha", "Zn K-beta"}}));
+        SimulatedSource{SourceKind::Zinc, "Zn", {"Zn K-alpha", "Zn K-beta"}},
+        // Cu K-beta lies 1.4 FWHM above Zn K-alpha at a fifth of its height: the search sees
+        // one peak there, and the group's fit leaves Cu K-beta over.
+        SimulatedSource{SourceKind::Brass, "Cu, Zn", {"Cu K-alpha", "Cu K-beta", "Zn K-alpha", "Zn K-beta"}}));
 
 // A Gaussian of known centroid, FWHM and area on a flat background.
 void PutPeak(MainForm& form, double centroid, double fwhm, double area, double background) {
