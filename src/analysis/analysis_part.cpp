@@ -20,8 +20,8 @@ std::span<const std::int32_t> CountsInUse(const SpectrumMemory& memory) {
 }  // namespace
 
 AnalysisPart::AnalysisPart(Form& form, Session& session, DisplayState& display, Mca& instrument,
-                           PlotRefresh& plot)
-    : Calibration(session.Calibration()), form_(form), state_(session.State()), display_(display), instrument_(instrument), plot_(plot) {}
+                           ViewRequests plot)
+    : Calibration(session.Calibration()), form_(form), state_(session.State()), display_(display), instrument_(instrument), plot_(std::move(plot)) {}
 
 // The calibration boxes work as push buttons: after filling the edit the box is unchecked, which
 // runs its click handler again; that second run finds the box unchecked and does nothing.

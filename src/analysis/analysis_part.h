@@ -6,7 +6,7 @@
 #include "app/app_state.h"
 #include "app/form.h"
 #include "app/main_controls.h"
-#include "app/plot_refresh.h"
+#include "app/view_requests.h"
 #include "display/display_state.h"
 #include "link/mca.h"
 #include "session/session.h"
@@ -15,7 +15,7 @@ namespace ztmca {
 
 class AnalysisPart {
 public:
-    AnalysisPart(Form& form, Session& session, DisplayState& display, Mca& instrument, PlotRefresh& plot);
+    AnalysisPart(Form& form, Session& session, DisplayState& display, Mca& instrument, ViewRequests plot);
     AnalysisPart(const AnalysisPart&) = delete;
     AnalysisPart& operator=(const AnalysisPart&) = delete;
 
@@ -38,7 +38,7 @@ private:
     const AppState& state_;
     DisplayState& display_;
     Mca& instrument_;
-    PlotRefresh& plot_;
+    ViewRequests plot_;
 };
 
 }  // namespace ztmca

@@ -5,8 +5,8 @@
 
 namespace ztmca {
 
-PeakPart::PeakPart(Session& session, PlotRefresh& plot, PeakLinks links)
-    : session_(session), plot_(plot), links_(std::move(links)) {
+PeakPart::PeakPart(Session& session, ViewRequests plot, PeakLinks links)
+    : session_(session), plot_(std::move(plot)), links_(std::move(links)) {
     session_.AddObserver(*this);
 }
 

@@ -13,7 +13,7 @@
 #include "analysis/peak_analysis.h"
 #include "analysis/peak_marks.h"
 #include "app/energy_calibration.h"
-#include "app/plot_refresh.h"
+#include "app/view_requests.h"
 #include "display/plot_overlay.h"
 #include "session/session.h"
 
@@ -31,7 +31,7 @@ struct PeakLinks {
 
 class PeakPart final : public PlotOverlay, public SessionObserver {
 public:
-    PeakPart(Session& session, PlotRefresh& plot, PeakLinks links);
+    PeakPart(Session& session, ViewRequests plot, PeakLinks links);
     ~PeakPart();
     PeakPart(const PeakPart&) = delete;
     PeakPart& operator=(const PeakPart&) = delete;
@@ -57,7 +57,7 @@ public:
 
 private:
     Session& session_;
-    PlotRefresh& plot_;
+    ViewRequests plot_;
     PeakLinks links_;
     std::array<LabelBox, kMaxMarkerLabels> labels_{};
     std::size_t labelCount_ = 0;

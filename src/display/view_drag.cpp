@@ -32,10 +32,10 @@ void ViewPart::PlotMouseDown(const EventArgs& e) {
         FollowDrag(channel);
         return;
     }
-    if (e.Button == MouseButton::Left && e.Ctrl && decorations_ != nullptr) {
-        const int roi = decorations_->RoiAtColumn(e.X - Display.PlotX0, Geometry, Display.DispStartCh);
+    if (e.Button == MouseButton::Left && e.Ctrl) {
+        const int roi = links_.Decorations().RoiAtColumn(e.X - Display.PlotX0, Geometry, Display.DispStartCh);
         if (roi >= 0) {
-            decorations_->SelectRoi(roi);
+            links_.Decorations().SelectRoi(roi);
             return;
         }
     }
@@ -70,7 +70,7 @@ void ViewPart::PlotMouseUp(MouseButton button, int x, int) {
     // The read-outs are the cursor's again.
     form_.SetNumber(ctl::Label3, Display.CursorCh);
     if (drag == PlotDrag::RoiWindow && button == MouseButton::Left) {
-        if (decorations_ != nullptr) decorations_->SetSelectedWindow(low, high);
+        links_.Decorations().SetSelectedWindow(low, high);
         RequestRedraw(false);
         return;
     }

@@ -70,7 +70,7 @@ ViewPart::Frame ViewPart::UpdateFrame() {
         FillOverlays(frame, w);
         FitTitle();
         if (PhaMode() && state_.Acq.Acquiring == 0) state_.Memory.CountRate = 0.0f;
-        if (frame.Mapping.Valid && PhaMode() && decorations_ != nullptr) decorations_->ComputeSums();
+        if (frame.Mapping.Valid && PhaMode()) links_.Decorations().ComputeSums();
         d.RedrawNeeded = 0;
         frame.Full = true;
     }
@@ -90,8 +90,8 @@ void ViewPart::DrawFrame(const Frame& frame) {
         DrawTitle();
         // A range without channels shows no ROI marks and no trace.
         if (frame.Mapping.Valid) {
-            if (PhaMode() && decorations_ != nullptr)
-                decorations_->DrawMarks(plot, form_.Host(), Plot, Geometry, d.DispStartCh);
+            if (PhaMode())
+                links_.Decorations().DrawMarks(plot, form_.Host(), Plot, Geometry, d.DispStartCh);
             if (frame.Dots)
                 DrawDotTrace(plot, Plot, frame.Mapping, d.DispStartCh, w, MemoryChannels(), frame.Scale.Log,
                              d.DataColor);
@@ -99,8 +99,8 @@ void ViewPart::DrawFrame(const Frame& frame) {
                 DrawLineTrace(plot, Plot, frame.Mapping, w, d.DataColor);
         }
         DrawOverlays();
-        if (frame.Mapping.Valid && PhaMode() && overlay_ != nullptr)
-            overlay_->DrawOverTrace(plot, form_.Host(),
+        if (frame.Mapping.Valid && PhaMode())
+            links_.Overlay().DrawOverTrace(plot, form_.Host(),
                                     {Plot, frame.Mapping, frame.Scale, d.DispStartCh, d.DispEndCh, w, d.TextColor});
     }
     DrawCursorMarker(plot, Plot, CursorMarkerAt(frame.Mapping, d.CursorCh, d.DispStartCh, w), kCursorColour);

@@ -43,8 +43,8 @@ void ResetView(DisplayState& d) {
 
 }  // namespace
 
-ViewPart::ViewPart(Form& form, Session& session, AcquisitionControl& control)
-    : form_(form), session_(session), control_(control), state_(session.State()) {}
+ViewPart::ViewPart(Form& form, Session& session, AcquisitionControl& control, ViewLinks links)
+    : form_(form), session_(session), control_(control), state_(session.State()), links_(std::move(links)) {}
 
 bool ViewPart::ReadStatus() {
     std::size_t received = 0;
@@ -53,8 +53,6 @@ bool ViewPart::ReadStatus() {
     return true;
 }
 
-void ViewPart::Attach(PlotDecorations& decorations) { decorations_ = &decorations; }
-void ViewPart::AttachOverlay(PlotOverlay& overlay) { overlay_ = &overlay; }
 
 void ViewPart::DisplayStartup() {
     DisplayBitmaps& b = Bitmaps;

@@ -2,10 +2,10 @@
 // The spectrum display: view state, axes, the plot redraw, the view buttons, the pointer, which
 // memory is shown, the colour scheme and the two layouts.
 #include <cstdint>
+#include <functional>
 
 #include "app/energy_calibration.h"
 #include "app/form.h"
-#include "app/plot_refresh.h"
 #include "display/display_state.h"
 #include "app/plot_decorations.h"
 #include "display/plot_mapping.h"
@@ -16,16 +16,19 @@
 
 namespace ztmca {
 
-class ViewPart final : public PlotRefresh {
+// What the main form lends the view: the ROI marks and what is drawn over the trace, held by
+// other presenters and reached only through these.
+struct ViewLinks {
+    std::function<PlotDecorations&()> Decorations;
+    std::function<PlotOverlay&()> Overlay;
+};
+
+class ViewPart final {
 public:
-    ViewPart(Form& form, Session& session, AcquisitionControl& control);
+    ViewPart(Form& form, Session& session, AcquisitionControl& control, ViewLinks links);
     ViewPart(const ViewPart&) = delete;
     ViewPart& operator=(const ViewPart&) = delete;
 
-    // The ROI marks drawn over the plot.
-    void Attach(PlotDecorations& decorations);
-    // What is drawn over the trace (peaks, curves, line markers).
-    void AttachOverlay(PlotOverlay& overlay);
 
     DisplayState Display;
     PlotArrays Plot;
@@ -36,7 +39,7 @@ public:
 
     // Start-up step: bitmaps, start values, the full log axis, the first compose and paint.
     void DisplayStartup();
-    void DrawLogAxis(bool full) override;
+    void DrawLogAxis(bool full);
     void DrawLinearAxis(bool full);
     void DrawChannelAxis();
     void ComposePlot();
@@ -44,9 +47,9 @@ public:
     void PaintBox1Paint();
     // Frames drawn so far: the window tells from it whether the picture is current.
     std::uint64_t FramesDrawn() const { return framesDrawn_; }
-    void RequestRedraw(bool redrawNeeded) override;
-    void NeedFullRedraw() override;
-    void TakeStatusView(const DeviceStatus& status) override;
+    void RequestRedraw(bool redrawNeeded);
+    void NeedFullRedraw();
+    void TakeStatusView(const DeviceStatus& status);
 
     void LogDispClick();
     void AutoVfsClick();
@@ -93,7 +96,7 @@ public:
     // Label8 and Label9: the energy of the cursor channel while the calibration is valid.
     void ShowCursorEnergy();
     void ShowRangeLabels();
-    void DrawCurrentAxis() override;
+    void DrawCurrentAxis();
     bool SendCursorCommand();
     // Acquisition modes 0 and 1 are PHA; the read-outs and ROIs belong to them.
     bool PhaMode() const;
@@ -102,9 +105,9 @@ public:
     void SetPlotColours(Colour back, Colour text);
     // MemorySize, Edit9 and the full view of a memory of that many channels (more than 0).
     void TakeMemorySize(std::int32_t size);
-    void MarkMcaMemoryShown() override;
+    void MarkMcaMemoryShown();
     // Full view of a memory of n channels with the cursor in its middle.
-    void ResetViewTo(int n) override;
+    void ResetViewTo(int n);
 
 private:
     struct Frame {
@@ -141,8 +144,7 @@ private:
     // The status block, its size shown in the loop read-out, as the poll shows it.
     bool ReadStatus();
     AppState& state_;
-    PlotDecorations* decorations_ = nullptr;
-    PlotOverlay* overlay_ = nullptr;
+    ViewLinks links_;
     PlotArrays overlayColumns_;  // where an overlay's columns are worked out, kept for the redraw
     ChannelArray normalisedCounts_{};  // an overlay's counts scaled to the live time on display
     std::size_t titleBytes_ = 0;  // of the name, shown before "..." when cut

@@ -29,7 +29,7 @@ void ViewPart::PaintBox1MouseDown(MouseButton button, int x, int) {
         return;
     // A click beside the plot gives a channel outside the range; it is kept within the memory.
     const std::int32_t ch = LimitToMemory(channel);
-    if (form_[ctl::AXFM].ItemIndex == kRoiPage && decorations_ != nullptr) decorations_->Capture(ch);
+    if (form_[ctl::AXFM].ItemIndex == kRoiPage) links_.Decorations().Capture(ch);
     Display.CursorCh = ch;
     if (control_.InstrumentOpen()) SendCursorCommand();
     form_.SetNumber(ctl::Label3, ch);

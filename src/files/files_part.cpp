@@ -37,8 +37,8 @@ SaveResult FilesPart::Save(const FileFormat& format, SaveKind kind, const Spectr
     return result;
 }
 
-FilesPart::FilesPart(Form& form, Session& session, PlotRefresh& plot, const std::string& instrument)
-    : form_(form), session_(session), state_(session.State()), plot_(plot), instrument_(instrument) {}
+FilesPart::FilesPart(Form& form, Session& session, ViewRequests plot, const std::string& instrument)
+    : form_(form), session_(session), state_(session.State()), plot_(std::move(plot)), instrument_(instrument) {}
 
 const SpectrumSnapshot& FilesPart::Snapshot() {
     FillSnapshot(snapshot_, state_, session_.Calibration(), session_.Rois(), CommentBox, instrument_);

@@ -7,7 +7,7 @@
 
 #include "app/form.h"
 #include "app/spectrum_snapshot.h"
-#include "app/plot_refresh.h"
+#include "app/view_requests.h"
 #include "files/atomic_file.h"
 #include "files/file_format.h"
 #include "session/session.h"
@@ -16,7 +16,7 @@ namespace ztmca {
 
 class FilesPart {
 public:
-    FilesPart(Form& form, Session& session, PlotRefresh& plot, const std::string& instrument);
+    FilesPart(Form& form, Session& session, ViewRequests plot, const std::string& instrument);
     FilesPart(const FilesPart&) = delete;
     FilesPart& operator=(const FilesPart&) = delete;
 
@@ -45,7 +45,7 @@ private:
     Form& form_;
     Session& session_;
     AppState& state_;
-    PlotRefresh& plot_;
+    ViewRequests plot_;
     const std::string& instrument_;
     SpectrumSnapshot snapshot_;
 };

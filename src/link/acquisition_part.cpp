@@ -7,16 +7,16 @@
 
 namespace ztmca {
 
-AcquisitionPart::AcquisitionPart(Form& form, Session& session, UsbTransport& transport, LinkClock& clock)
+AcquisitionPart::AcquisitionPart(Form& form, Session& session, UsbTransport& transport, LinkClock& clock, ViewRequests plot)
     : Driver(transport, clock),
       Control(Driver, session),
       State(session.State()),
       Link(Driver.Link),
       Instrument(Driver.Instrument),
       form_(form),
-      session_(session) {}
+      session_(session),
+      plot_(std::move(plot)) {}
 
-void AcquisitionPart::Attach(PlotRefresh& plot) { plot_ = &plot; }
 
 void AcquisitionPart::McaOpenClick() {
     if (!Control.LinkLost() && State.Acq.DeviceCount != 0) return;
@@ -49,7 +49,7 @@ bool AcquisitionPart::ReadStatus() {
     return true;
 }
 
-void AcquisitionPart::ApplyStatusView() { plot_->TakeStatusView(State.Status); }
+void AcquisitionPart::ApplyStatusView() { plot_.TakeStatusView(State.Status); }
 
 void AcquisitionPart::SetTimer(bool on) { form_[ctl::Timer1].Enabled = on; }
 
@@ -83,20 +83,20 @@ void AcquisitionPart::McaStartClick() {
         SetTimer(true);
     }
     MarkRunStart(m, start);
-    plot_->DrawLogAxis(true);
-    plot_->RequestRedraw(false);
+    plot_.DrawLogAxis(true);
+    plot_.RequestRedraw(false);
 }
 
 void AcquisitionPart::McaStopClick() {
     Control.SendMode(0);
     // An accepted stop redraws the read-outs and the title, so the run no longer looks alive.
-    plot_->RequestRedraw(StopByOperator());
+    plot_.RequestRedraw(StopByOperator());
 }
 
 void AcquisitionPart::McaClearClick() {
     Control.SendMode(0);
     Control.SendClear();
-    plot_->RequestRedraw(true);
+    plot_.RequestRedraw(true);
 }
 
 void AcquisitionPart::SxfmStartClick() {
@@ -104,13 +104,13 @@ void AcquisitionPart::SxfmStartClick() {
     SendStart(form_.Host().Now());
     SetTimer(true);
     form_.SetText(ctl::Edit8, "MCS");
-    plot_->DrawLogAxis(true);
-    plot_->RequestRedraw(false);
+    plot_.DrawLogAxis(true);
+    plot_.RequestRedraw(false);
 }
 
 void AcquisitionPart::SxfmStopClick() {
     Control.SendMode(State.Mcs.ModeCode);
-    if (State.Acq.Acquiring == 1 && StopByOperator()) plot_->RequestRedraw(true);
+    if (State.Acq.Acquiring == 1 && StopByOperator()) plot_.RequestRedraw(true);
 }
 
 void AcquisitionPart::SxfmPauseClick() { SxfmStopClick(); }
@@ -118,17 +118,17 @@ void AcquisitionPart::SxfmPauseClick() { SxfmStopClick(); }
 void AcquisitionPart::SxfmClearClick() {
     Control.SendMode(State.Mcs.ModeCode);
     Control.SendClear();
-    plot_->RequestRedraw(true);
+    plot_.RequestRedraw(true);
 }
 
 void AcquisitionPart::Timer1Timer() {
-    plot_->NeedFullRedraw();
+    plot_.NeedFullRedraw();
     const TickReport tick = Control.Tick();
     if (!tick.StatusRead) {
         if (!tick.LinkLost) return;
         SetTimer(false);
         form_.SetText(ctl::Edit1, "MCA No Response !");
-        plot_->RequestRedraw(true);
+        plot_.RequestRedraw(true);
         return;
     }
     form_.SetNumber(ctl::Edit13, static_cast<std::int32_t>(tick.StatusBytes));
@@ -136,7 +136,7 @@ void AcquisitionPart::Timer1Timer() {
     if (tick.Mcs) form_.SetNumber(ctl::Edit4, State.Status.I32(status::kSweeps));
     form_.SetNumber(ctl::Edit9, State.Memory.MemorySize);
     SetTimer(!tick.Ended);
-    plot_->RequestRedraw(true);
+    plot_.RequestRedraw(true);
 }
 
 }  // namespace ztmca

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "app/form.h"
-#include "app/plot_refresh.h"
+#include "app/view_requests.h"
 #include "link/acquisition_control.h"
 #include "link/mca_driver.h"
 #include "session/session.h"
@@ -13,12 +13,11 @@ namespace ztmca {
 
 class AcquisitionPart {
 public:
-    AcquisitionPart(Form& form, Session& session, UsbTransport& transport, LinkClock& clock);
+    AcquisitionPart(Form& form, Session& session, UsbTransport& transport, LinkClock& clock, ViewRequests plot);
     AcquisitionPart(const AcquisitionPart&) = delete;
     AcquisitionPart& operator=(const AcquisitionPart&) = delete;
 
     // The view that status reads move and that repaints after each step.
-    void Attach(PlotRefresh& plot);
 
     McaDriver Driver;
     AcquisitionControl Control;
@@ -51,7 +50,7 @@ private:
 
     Form& form_;
     Session& session_;
-    PlotRefresh* plot_ = nullptr;
+    ViewRequests plot_;
 };
 
 }  // namespace ztmca

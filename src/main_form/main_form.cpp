@@ -7,14 +7,15 @@ namespace ztmca {
 
 MainForm::MainForm(FormHost& host, UsbTransport& transport, LinkClock& clock)
     : Form(host, "Form1", "TForm1", "ZT-520 Ver 2.0", 729, 441),
-      Acquisition(*this, session_, transport, clock),
-      View(*this, session_, Acquisition.Control),
+      Acquisition(*this, session_, transport, clock, ViewRequestsOf()),
+      View(*this, session_, Acquisition.Control,
+           {[this]() -> PlotDecorations& { return Roi; }, [this]() -> PlotOverlay& { return Peaks; }}),
       Roi(*this, session_, View.Display.CursorCh,
           [this](std::int32_t low, std::int32_t high) { return Acquisition.Instrument.SetRoiWindow(low, high); },
-          View),
-      Analysis(*this, session_, View.Display, Acquisition.Instrument, View),
-      Files(*this, session_, View, Acquisition.Link.ModelName),
-      Setup(*this, Acquisition, View),
+          ViewRequestsOf()),
+      Analysis(*this, session_, View.Display, Acquisition.Instrument, ViewRequestsOf()),
+      Files(*this, session_, ViewRequestsOf(), Acquisition.Link.ModelName),
+      Setup(*this, Acquisition, ViewRequestsOf()),
       Quant(host,
             QuantSpectrum{Acquisition.State.Memory.MainCounts, Acquisition.State.Memory.MemorySize,
                           Acquisition.State.Memory.CurrentName, Acquisition.State.Acq.LiveTime},
@@ -30,9 +31,6 @@ MainForm::MainForm(FormHost& host, UsbTransport& transport, LinkClock& clock)
       Geometry(View.Geometry),
       Rois(session_.Rois()),
       Calibration(session_.Calibration()) {
-    Acquisition.Attach(View);
-    View.Attach(Roi);
-    View.AttachOverlay(Peaks);
     // Construction order of the window: design, information file name, defaults, timer off,
     // then the start-up steps of the display, the ROI table and the energy calibration.
     BuildDesign();
@@ -46,6 +44,15 @@ MainForm::MainForm(FormHost& host, UsbTransport& transport, LinkClock& clock)
     Calibration = EnergyCalibration{};
     Analysis.SnappedPeak = 0.0f;
     Remembering.Restore();
+}
+
+ViewRequests MainForm::ViewRequestsOf() {
+    return {[this](bool full) { View.DrawLogAxis(full); },
+            [this] { View.NeedFullRedraw(); },
+            [this](bool redrawNeeded) { View.RequestRedraw(redrawNeeded); },
+            [this] { View.MarkMcaMemoryShown(); },
+            [this](const DeviceStatus& status) { View.TakeStatusView(status); },
+            [this](int n) { View.ResetViewTo(n); }};
 }
 
 const Bitmap* MainForm::Canvas(std::string_view paintBox) const {

@@ -63,12 +63,12 @@ public:
     // The windows of the "&Analysis" menu, open beside this one.
     CalibrationDialog CalibDialog{Host(), CalibrationLinks()};
     // Found peaks, fits and chosen lines; drawn over the trace.
-    PeakPart Peaks{session_, View, PeakLinksOf()};
+    PeakPart Peaks{session_, ViewRequestsOf(), PeakLinksOf()};
     RoiTableWindow RoiWindow{Host(), RoiTableLinksOf()};
     PeakTableWindow PeakWindow{Host(), {Peaks.Peaks, Analysis.Calibration, Peaks.Lines}};
 
     // The operator's workbench: ROI sets in files, spectrum arithmetic, pictures of the plot.
-    RoiSetFiles RoiSets{*this, session_, Roi, View};
+    RoiSetFiles RoiSets{*this, session_, Roi, ViewRequestsOf()};
     WorkMemoryArithmetic Arithmetic{*this, session_, View};
     // The set-up, view, ROIs and calibration kept between runs.
     SessionMemory Remembering{*this};
@@ -130,6 +130,8 @@ private:
     CalibrationDialogLinks CalibrationLinks();
     RoiTableLinks RoiTableLinksOf();
     PeakLinks PeakLinksOf();
+    // The presenters' requests of the view, bound to it.
+    ViewRequests ViewRequestsOf();
     void BindPeakHandlers();
     // The width of a peak measured on the spectrum: at the snapped peak, else at a point of the
     // calibration dialog; none when neither gives one.

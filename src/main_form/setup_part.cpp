@@ -10,8 +10,8 @@
 
 namespace ztmca {
 
-SetupPart::SetupPart(Form& form, AcquisitionPart& acquisition, PlotRefresh& plot)
-    : form_(form), acq_(acquisition), plot_(plot) {}
+SetupPart::SetupPart(Form& form, AcquisitionPart& acquisition, ViewRequests plot)
+    : form_(form), acq_(acquisition), plot_(std::move(plot)) {}
 
 void SetupPart::CreateStartupForms() {
     // The hidden forms of the start-up, in their order, created once and discarded: the set-up

@@ -2,7 +2,7 @@
 // The set-up buttons of the main window: run a set-up dialog, then send its record through the
 // instrument link. It joins two subsystems, so it lives with the main form that composes them.
 #include "app/form.h"
-#include "app/plot_refresh.h"
+#include "app/view_requests.h"
 #include "link/acquisition_part.h"
 #include "setup/field_check.h"
 
@@ -10,7 +10,7 @@ namespace ztmca {
 
 class SetupPart {
 public:
-    SetupPart(Form& form, AcquisitionPart& acquisition, PlotRefresh& plot);
+    SetupPart(Form& form, AcquisitionPart& acquisition, ViewRequests plot);
     SetupPart(const SetupPart&) = delete;
     SetupPart& operator=(const SetupPart&) = delete;
 
@@ -38,7 +38,7 @@ private:
 
     Form& form_;
     AcquisitionPart& acq_;
-    PlotRefresh& plot_;
+    ViewRequests plot_;
     // The records as last confirmed with OK, apart from what a later Cancel stored.
     PhaSetup confirmedPha_;
     McsSetup confirmedMcs_;

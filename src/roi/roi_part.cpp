@@ -35,8 +35,8 @@ void DrawSumRightAligned(TextRenderer& text, Bitmap& plot, int y, float value) {
 }  // namespace
 
 RoiPart::RoiPart(Form& form, Session& session, const std::int32_t& cursorChannel, WindowSender sendWindow,
-                 PlotRefresh& plot)
-    : Rois(session.Rois()), form_(form), state_(session.State()), cursor_(cursorChannel), sendWindow_(std::move(sendWindow)), plot_(plot) {}
+                 ViewRequests plot)
+    : Rois(session.Rois()), form_(form), state_(session.State()), cursor_(cursorChannel), sendWindow_(std::move(sendWindow)), plot_(std::move(plot)) {}
 
 int RoiPart::ListedRoi() const {
     const Control& list = form_[ctl::ROINoSelect];

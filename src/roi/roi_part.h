@@ -7,7 +7,7 @@
 #include "app/app_state.h"
 #include "app/form.h"
 #include "app/plot_decorations.h"
-#include "app/plot_refresh.h"
+#include "app/view_requests.h"
 #include "app/roi_table.h"
 #include "session/session.h"
 
@@ -19,7 +19,7 @@ public:
     using WindowSender = std::function<bool(std::int32_t, std::int32_t)>;
 
     RoiPart(Form& form, Session& session, const std::int32_t& cursorChannel, WindowSender sendWindow,
-            PlotRefresh& plot);
+            ViewRequests plot);
     RoiPart(const RoiPart&) = delete;
     RoiPart& operator=(const RoiPart&) = delete;
 
@@ -54,7 +54,7 @@ private:
     const AppState& state_;
     const std::int32_t& cursor_;
     WindowSender sendWindow_;
-    PlotRefresh& plot_;
+    ViewRequests plot_;
 };
 
 }  // namespace ztmca
