@@ -50,6 +50,16 @@ int RowOf(std::int64_t height, int plotHeight) {
 void FillColumns(std::span<const std::int32_t> counts, std::int32_t startCh, int width,
                  const ColumnMapping& mapping, const CountScale& scale, bool dots, PlotArrays& plot) {
     const int h = scale.Height;
+    if (scale.Log && plot.LogHeightsDecade != scale.Decade) {
+        for (std::size_t v = 0; v < plot.LogHeights.size(); ++v)
+            plot.LogHeights[v] = static_cast<std::int32_t>(HeightOf(static_cast<std::int64_t>(v), scale));
+        plot.LogHeightsDecade = scale.Decade;
+    }
+    const auto height = [&](std::int64_t v) -> std::int64_t {
+        if (scale.Log && v >= 0 && v < static_cast<std::int64_t>(plot.LogHeights.size()))
+            return plot.LogHeights[static_cast<std::size_t>(v)];
+        return HeightOf(v, scale);
+    };
     const std::int64_t channels = static_cast<std::int64_t>(std::min(counts.size(), plot.ChannelYLog.size()));
     auto countAt = [&](std::int64_t ch) -> std::int64_t {
         return ch >= 0 && ch < channels ? ReducedCount(counts[static_cast<std::size_t>(ch)], scale) : 0;
@@ -57,7 +67,7 @@ void FillColumns(std::span<const std::int32_t> counts, std::int32_t startCh, int
     const int columns = std::min(width, kPlotArrayLength);
     if (mapping.Step < 0) {
         for (int x = 0; x < columns; ++x) {
-            const int y = RowOf(HeightOf(countAt(static_cast<std::int64_t>(startCh) + x / mapping.Ppc), scale), h);
+            const int y = RowOf(height(countAt(static_cast<std::int64_t>(startCh) + x / mapping.Ppc)), h);
             plot.ColumnTop[x] = y;
             plot.ColumnBottom[x] = y;
         }
@@ -75,13 +85,13 @@ void FillColumns(std::span<const std::int32_t> counts, std::int32_t startCh, int
             if (v <= minimum) minimum = v;
             if (dots && ch >= 0 && ch < channels) {
                 // Log rows above the plot stay above it (-1) and are clipped when drawn.
-                const std::int64_t y = h - HeightOf(v, scale);
+                const std::int64_t y = h - height(v);
                 rows[static_cast<std::size_t>(ch)] =
                     static_cast<std::int32_t>(std::clamp<std::int64_t>(y, scale.Log ? -1 : 0, h - 1));
             }
         }
-        plot.ColumnTop[x] = RowOf(HeightOf(maximum, scale), h);
-        plot.ColumnBottom[x] = RowOf(HeightOf(minimum, scale), h);
+        plot.ColumnTop[x] = RowOf(height(maximum), h);
+        plot.ColumnBottom[x] = RowOf(height(minimum), h);
     }
 }
 

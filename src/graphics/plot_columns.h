@@ -15,6 +15,10 @@ struct PlotArrays {
     std::array<std::int32_t, kPlotArrayLength> ColumnBottom{};
     std::array<std::int32_t, 8192> ChannelYLog{};
     std::array<std::int32_t, 8192> ChannelYLin{};
+    // Log-scale heights of the counts 0 .. 8191 at one number of pixels per decade, worked out
+    // again only when that changes: the logarithm of every channel was most of a log redraw.
+    std::array<std::int32_t, 8192> LogHeights{};
+    int LogHeightsDecade = -1;
 };
 
 // Geometry of the last full redraw, read by the ROI marks and the cursor marker.

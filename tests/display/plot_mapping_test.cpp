@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -126,6 +127,21 @@ TEST_F(Columns, DotRowsCoverAll8192Channels) {
     FillColumns(counts, 0, 512, MapColumns(0, 8191, 512), LinearScale(100), true, *plot);
     EXPECT_EQ(plot->ChannelYLin[8191], 0);
     EXPECT_EQ(plot->ChannelYLin[0], 270);
+}
+
+TEST_F(Columns, LogRowsFollowThePlotHeightAcrossTheTableOfSmallCounts) {
+    // Counts below and above the table's 8192, in both layouts, one after the other: a table
+    // kept from the other height would put every small count on the wrong row.
+    counts.assign(8192, 0);
+    for (int ch = 0; ch < 8192; ++ch) counts[ch] = (ch * 7919) % 20000;
+    for (const int height : {300, 600, 300}) {
+        const CountScale s = LogScale(height);
+        FillColumns(counts, 0, 1024, MapColumns(0, 8191, 1024), s, true, *plot);
+        for (int ch = 0; ch < 8192; ch += 37) {
+            const std::int64_t expected = std::clamp<std::int64_t>(height - HeightOf(counts[ch], s), -1, height - 1);
+            ASSERT_EQ(plot->ChannelYLog[ch], expected) << "height " << height << ", count " << counts[ch];
+        }
+    }
 }
 
 }  // namespace
