@@ -1,20 +1,95 @@
 #include "display/plot_trace.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <limits>
 
 namespace ztmca {
+namespace {
+
+// Rows painted per pass: a band of a large plot stays in the cache while its columns are
+// painted, where a bar from top to bottom would touch a new cache line at every pixel.
+constexpr int kBandRows = 32;
+
+// The pixels a trace's pen would paint, kept as one run of rows per column: every piece a
+// column gets (the join from the left, its bar, the join to the right) starts or ends next to
+// that column's bottom row, so together they are one run. Painted band by band.
+class ColumnSpans {
+public:
+    explicit ColumnSpans(int columns) : columns_(columns) {
+        std::fill_n(low_.begin(), columns, std::numeric_limits<int>::max());
+        std::fill_n(high_.begin(), columns, std::numeric_limits<int>::min());
+    }
+
+    // The pixels of a pen's line from (x0, y0) to (x1, y1), the end point itself unpainted:
+    // Bresenham's, as the bitmap's pen draws them.
+    void AddSegment(int x0, int y0, int x1, int y1) {
+        if (x0 == x1) {
+            if (y0 == y1) return;
+            Add(x0, y0 < y1 ? y0 : y1 + 1, y0 < y1 ? y1 - 1 : y0);
+            return;
+        }
+        const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        int err = dx + dy;
+        while (x0 != x1 || y0 != y1) {
+            Add(x0, y0, y0);
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
+        }
+    }
+
+    void Paint(Bitmap& plot, Colour colour) const {
+        const int w = plot.Width(), h = plot.Height(), n = std::min(columns_, w);
+        Colour* pixels = plot.Data();
+        for (int band = 0; band < h; band += kBandRows) {
+            const int bandLast = std::min(band + kBandRows, h) - 1;
+            for (int x = 0; x < n; ++x) {
+                const int last = std::min(high_[x], bandLast);
+                for (int y = std::max(low_[x], band); y <= last; ++y) pixels[static_cast<std::size_t>(y) * w + x] = colour;
+            }
+        }
+    }
+
+private:
+    void Add(int x, int low, int high) {
+        if (x < 0 || x >= columns_) return;
+        low_[x] = std::min(low_[x], low);
+        high_[x] = std::max(high_[x], high);
+    }
+
+    std::array<int, kPlotArrayLength> low_;
+    std::array<int, kPlotArrayLength> high_;
+    int columns_;
+};
+
+}  // namespace
 
 void DrawLineTrace(Bitmap& plot, const PlotArrays& arrays, const ColumnMapping& mapping, int width,
                    Colour colour) {
     const int columns = std::min(width, kPlotArrayLength);
     if (columns <= 0) return;
-    plot.SetPen(colour);
-    plot.MoveTo(0, arrays.ColumnBottom[0]);
+    ColumnSpans spans(columns);
+    int penX = 0, penY = arrays.ColumnBottom[0];
     for (int x = 0; x < columns; ++x) {
-        if (mapping.Step >= 1) plot.LineTo(x, arrays.ColumnBottom[x]);
-        plot.LineTo(x, arrays.ColumnTop[x]);
-        plot.MoveTo(x, arrays.ColumnBottom[x]);
+        if (mapping.Step >= 1) {
+            spans.AddSegment(penX, penY, x, arrays.ColumnBottom[x]);
+            penX = x;
+            penY = arrays.ColumnBottom[x];
+        }
+        spans.AddSegment(penX, penY, x, arrays.ColumnTop[x]);
+        penX = x;
+        penY = arrays.ColumnBottom[x];
     }
+    spans.Paint(plot, colour);
 }
 
 void DrawDotTrace(Bitmap& plot, const PlotArrays& arrays, const ColumnMapping& mapping, std::int32_t startCh,
@@ -39,15 +114,14 @@ void DrawDotTrace(Bitmap& plot, const PlotArrays& arrays, const ColumnMapping& m
 
 void DrawOverlay(Bitmap& plot, std::span<const std::int32_t> top, std::span<const std::int32_t> bottom,
                  int columns, Colour colour) {
-    const int n = std::min({columns, static_cast<int>(top.size()), static_cast<int>(bottom.size())});
+    const int n = std::min({columns, static_cast<int>(top.size()), static_cast<int>(bottom.size()), kPlotArrayLength});
     if (n <= 0) return;
-    plot.SetPen(colour);
-    plot.MoveTo(0, bottom[0]);
+    ColumnSpans spans(n);
     for (int x = 0; x < n; ++x) {
-        plot.LineTo(x, bottom[x]);
-        plot.LineTo(x, top[x]);
-        plot.MoveTo(x, bottom[x]);
+        spans.AddSegment(x > 0 ? x - 1 : 0, bottom[x > 0 ? x - 1 : 0], x, bottom[x]);
+        spans.AddSegment(x, bottom[x], x, top[x]);
     }
+    spans.Paint(plot, colour);
 }
 
 CursorMarker CursorMarkerAt(const ColumnMapping& mapping, std::int32_t cursorCh, std::int32_t startCh, int width) {
