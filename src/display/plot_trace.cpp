@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <limits>
+
+#include "graphics/pen_line.h"
 
 namespace ztmca {
 namespace {
@@ -22,29 +23,14 @@ public:
         std::fill_n(high_.begin(), columns, std::numeric_limits<int>::min());
     }
 
-    // The pixels of a pen's line from (x0, y0) to (x1, y1), the end point itself unpainted:
-    // Bresenham's, as the bitmap's pen draws them.
+    // The pixels of a pen's line from (x0, y0) to (x1, y1), the end point itself unpainted.
     void AddSegment(int x0, int y0, int x1, int y1) {
         if (x0 == x1) {
             if (y0 == y1) return;
             Add(x0, y0 < y1 ? y0 : y1 + 1, y0 < y1 ? y1 - 1 : y0);
             return;
         }
-        const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-        int err = dx + dy;
-        while (x0 != x1 || y0 != y1) {
-            Add(x0, y0, y0);
-            const int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x0 += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y0 += sy;
-            }
-        }
+        WalkPenLine(x0, y0, x1, y1, [this](int x, int y) { Add(x, y, y); });
     }
 
     void Paint(Bitmap& plot, Colour colour) const {

@@ -1,7 +1,8 @@
 #include "graphics/bitmap.h"
 
 #include <algorithm>
-#include <cstdlib>
+
+#include "graphics/pen_line.h"
 
 namespace ztmca {
 
@@ -44,7 +45,7 @@ void Bitmap::FillRect(int x, int y, int w, int h, Colour c) {
 void Bitmap::FillRow(int y, Colour c) { FillRect(0, y, width_, 1, c); }
 
 void Bitmap::LineTo(int x, int y) {
-    int x0 = penX_, y0 = penY_;
+    const int x0 = penX_, y0 = penY_;
     if (x0 == x && x >= 0 && x < width_) {
         // Vertical: the trace's bars. Same pixels as the general case, clipped once.
         const int lo = std::max(y0 < y ? y0 : y + 1, 0);
@@ -53,16 +54,7 @@ void Bitmap::LineTo(int x, int y) {
         penY_ = y;
         return;
     }
-    // Bresenham from the pen position; the end point itself stays unpainted.
-    const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
-    const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
-    int err = dx + dy;
-    while (x0 != x || y0 != y) {
-        SetPixel(x0, y0, pen_);
-        const int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x0 += sx; }
-        if (e2 <= dx) { err += dx; y0 += sy; }
-    }
+    WalkPenLine(x0, y0, x, y, [this](int px, int py) { SetPixel(px, py, pen_); });
     penX_ = x;
     penY_ = y;
 }
