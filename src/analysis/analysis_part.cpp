@@ -19,16 +19,15 @@ std::span<const std::int32_t> CountsInUse(const SpectrumMemory& memory) {
 
 }  // namespace
 
-AnalysisPart::AnalysisPart(Form& form, Session& session, DisplayState& display, Mca& instrument,
-                           ViewRequests plot)
-    : Calibration(session.Calibration()), form_(form), state_(session.State()), display_(display), instrument_(instrument), plot_(std::move(plot)) {}
+AnalysisPart::AnalysisPart(Form& form, Session& session, Mca& instrument, ViewRequests plot)
+    : Calibration(session.Calibration()), form_(form), state_(session.State()), instrument_(instrument), plot_(std::move(plot)) {}
 
 // The calibration boxes work as push buttons: after filling the edit the box is unchecked, which
 // runs its click handler again; that second run finds the box unchecked and does nothing.
 void AnalysisPart::TakeCursorChannel(ControlId box, ControlId edit) {
     if (!form_[box].Checked) return;
     const float peak = SnappedPeak;
-    const std::int32_t cursor = display_.CursorCh;
+    const std::int32_t cursor = plot_.Position().CursorCh;
     // The snapped centroid is taken as long as the cursor still stands on it.
     form_.SetText(edit, ChannelOf(peak) == cursor ? Format("%8.2f", static_cast<double>(peak)) : Format("%d", cursor));
     form_.SetChecked(box, false);
@@ -87,14 +86,14 @@ void AnalysisPart::EngCalibClick() {
 
 void AnalysisPart::SnapPeakClick() {
     SnapResult snap;
-    if (!SnapPeak(CountsInUse(state_.Memory), display_.CursorCh, snap)) {
+    if (!SnapPeak(CountsInUse(state_.Memory), plot_.Position().CursorCh, snap)) {
         form_.SetText(ctl::Edit1, kNoPeak);
         return;
     }
     SnappedPeak = snap.Position;
     form_.SetText(ctl::Edit1, Format("%8.2f", static_cast<double>(snap.Position)));
     form_.SetText(ctl::Label3, Format("%d", snap.Channel));
-    display_.CursorCh = snap.Channel;
+    plot_.MoveCursorTo(snap.Channel);
     // The centroid never leaves the memory, so the channel always fits four digits.
     if (state_.Acq.DeviceCount != 0) instrument_.SetCursor(snap.Channel);
     plot_.RequestRedraw(false);
@@ -102,12 +101,13 @@ void AnalysisPart::SnapPeakClick() {
 
 void AnalysisPart::FWHMClick() {
     FwhmResult fwhm;
-    if (!MeasureFwhm(CountsInUse(state_.Memory), display_.CursorCh, display_.DispStartCh, display_.DispEndCh, fwhm)) {
+    const ViewPosition view = plot_.Position();
+    if (!MeasureFwhm(CountsInUse(state_.Memory), view.CursorCh, view.DispStartCh, view.DispEndCh, fwhm)) {
         form_.SetText(ctl::Edit1, kNoPeak);
         return;
     }
     form_.SetText(ctl::Edit1, Format("Peak %8.2f Ch.", static_cast<double>(fwhm.Centroid)));
-    if (display_.EnergyAxisOn == 1 && Calibration.Valid != 0) {
+    if (view.EnergyAxis && Calibration.Valid != 0) {
         // In energy mode the width is the difference of the edges' energies, in the calibration's unit.
         const double width = EnergyAt(Calibration, fwhm.RightCrossing) - EnergyAt(Calibration, fwhm.LeftCrossing);
         form_.SetText(ctl::FwhmVal, Format("%8.2f %s", width, FieldText(Calibration.Unit).c_str()));

@@ -7,7 +7,6 @@
 #include "app/form.h"
 #include "app/main_controls.h"
 #include "app/view_requests.h"
-#include "display/display_state.h"
 #include "link/mca.h"
 #include "session/session.h"
 
@@ -15,7 +14,7 @@ namespace ztmca {
 
 class AnalysisPart {
 public:
-    AnalysisPart(Form& form, Session& session, DisplayState& display, Mca& instrument, ViewRequests plot);
+    AnalysisPart(Form& form, Session& session, Mca& instrument, ViewRequests plot);
     AnalysisPart(const AnalysisPart&) = delete;
     AnalysisPart& operator=(const AnalysisPart&) = delete;
 
@@ -36,7 +35,6 @@ private:
 
     Form& form_;
     const AppState& state_;
-    DisplayState& display_;
     Mca& instrument_;
     ViewRequests plot_;
 };

@@ -1,11 +1,20 @@
 #pragma once
 // What a presenter asks of the spectrum view. The main form binds each request to the view; a
 // presenter holds these requests, never the view itself.
+#include <cstdint>
 #include <functional>
 
 #include "app/app_state.h"
 
 namespace ztmca {
+
+// Where the view stands, as handlers outside it read it.
+struct ViewPosition {
+    std::int32_t CursorCh = 0;
+    std::int32_t DispStartCh = 0;
+    std::int32_t DispEndCh = 0;
+    bool EnergyAxis = false;
+};
 
 struct ViewRequests {
     // The log axis, rebuilt; with full also the plot background.
@@ -20,6 +29,9 @@ struct ViewRequests {
     std::function<void(const DeviceStatus& status)> TakeStatusView;
     // A spectrum of n channels was taken in: the view shows all of it, from channel 0.
     std::function<void(int n)> ResetViewTo;
+    std::function<ViewPosition()> Position;
+    // The cursor to this channel; it shows at the next redraw.
+    std::function<void(std::int32_t channel)> MoveCursorTo;
 };
 
 }  // namespace ztmca

@@ -10,10 +10,10 @@ MainForm::MainForm(FormHost& host, UsbTransport& transport, LinkClock& clock)
       Acquisition(*this, session_, transport, clock, ViewRequestsOf()),
       View(*this, session_, Acquisition.Control,
            {[this]() -> PlotDecorations& { return Roi; }, [this]() -> PlotOverlay& { return Peaks; }}),
-      Roi(*this, session_, View.Display.CursorCh,
+      Roi(*this, session_,
           [this](std::int32_t low, std::int32_t high) { return Acquisition.Instrument.SetRoiWindow(low, high); },
           ViewRequestsOf()),
-      Analysis(*this, session_, View.Display, Acquisition.Instrument, ViewRequestsOf()),
+      Analysis(*this, session_, Acquisition.Instrument, ViewRequestsOf()),
       Files(*this, session_, ViewRequestsOf(), Acquisition.Link.ModelName),
       Setup(*this, Acquisition, ViewRequestsOf()),
       Quant(host,
@@ -52,7 +52,12 @@ ViewRequests MainForm::ViewRequestsOf() {
             [this](bool redrawNeeded) { View.RequestRedraw(redrawNeeded); },
             [this] { View.MarkMcaMemoryShown(); },
             [this](const DeviceStatus& status) { View.TakeStatusView(status); },
-            [this](int n) { View.ResetViewTo(n); }};
+            [this](int n) { View.ResetViewTo(n); },
+            [this] {
+                const DisplayState& d = View.Display;
+                return ViewPosition{d.CursorCh, d.DispStartCh, d.DispEndCh, d.EnergyAxisOn == 1};
+            },
+            [this](std::int32_t channel) { View.Display.CursorCh = channel; }};
 }
 
 const Bitmap* MainForm::Canvas(std::string_view paintBox) const {

@@ -34,9 +34,8 @@ void DrawSumRightAligned(TextRenderer& text, Bitmap& plot, int y, float value) {
 
 }  // namespace
 
-RoiPart::RoiPart(Form& form, Session& session, const std::int32_t& cursorChannel, WindowSender sendWindow,
-                 ViewRequests plot)
-    : Rois(session.Rois()), form_(form), state_(session.State()), cursor_(cursorChannel), sendWindow_(std::move(sendWindow)), plot_(std::move(plot)) {}
+RoiPart::RoiPart(Form& form, Session& session, WindowSender sendWindow, ViewRequests plot)
+    : Rois(session.Rois()), form_(form), state_(session.State()), sendWindow_(std::move(sendWindow)), plot_(std::move(plot)) {}
 
 int RoiPart::ListedRoi() const {
     const Control& list = form_[ctl::ROINoSelect];
@@ -115,14 +114,14 @@ void RoiPart::ROILowChClick() {
     Rois.CaptureLow = form_[ctl::ROILowCh].Checked;
     // Works as a push button: unchecking it runs this handler again, which then has nothing to do.
     if (!Rois.CaptureLow) return;
-    form_.SetText(ctl::EditROILow, Format("%d", cursor_));
+    form_.SetText(ctl::EditROILow, Format("%d", plot_.Position().CursorCh));
     form_.SetChecked(ctl::ROILowCh, false);
 }
 
 void RoiPart::ROIHighChClick() {
     Rois.CaptureHigh = form_[ctl::ROIHighCh].Checked;
     if (!Rois.CaptureHigh) return;
-    form_.SetText(ctl::EditROIHigh, Format("%d", cursor_));
+    form_.SetText(ctl::EditROIHigh, Format("%d", plot_.Position().CursorCh));
     form_.SetChecked(ctl::ROIHighCh, false);
 }
 

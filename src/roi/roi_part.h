@@ -18,8 +18,7 @@ public:
     // Sends the instrument's own ROI window (low, high channel); false when refused or not sent.
     using WindowSender = std::function<bool(std::int32_t, std::int32_t)>;
 
-    RoiPart(Form& form, Session& session, const std::int32_t& cursorChannel, WindowSender sendWindow,
-            ViewRequests plot);
+    RoiPart(Form& form, Session& session, WindowSender sendWindow, ViewRequests plot);
     RoiPart(const RoiPart&) = delete;
     RoiPart& operator=(const RoiPart&) = delete;
 
@@ -52,7 +51,6 @@ private:
 
     Form& form_;
     const AppState& state_;
-    const std::int32_t& cursor_;
     WindowSender sendWindow_;
     ViewRequests plot_;
 };
