@@ -74,8 +74,9 @@ const PeakFitResult& PeakAnalysis::FitGroupOf(std::span<const std::int32_t> coun
 FitSummary PeakAnalysis::FitAll(std::span<const std::int32_t> counts) {
     FitSummary summary;
     curveCount_ = 0;
+    std::span<const FoundPeak> found = FoundPeaks();
     for (std::size_t first = 0; first < rowCount_;) {
-        std::size_t end = FitGroupEnd(FoundPeaks(), first);
+        std::size_t end = FitGroupEnd(found, first);
         FitGroup(counts, first, end);
         while (end - first < static_cast<std::size_t>(kMaxFitPeaks) && rowCount_ < rows_.size()) {
             const std::optional<FoundPeak> hidden = ResidualPeak(counts);
@@ -87,6 +88,7 @@ FitSummary PeakAnalysis::FitAll(std::span<const std::int32_t> counts) {
             const FittedPeak& added = result_.Peaks[at - first];
             if (result_.Converged() && added.Area >= threshold_ * added.AreaUncertainty) {
                 ++end;
+                found = FoundPeaks();  // the rows moved up by one
                 continue;
             }
             RemoveRow(at);
