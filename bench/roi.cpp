@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <span>
 
 #include "alloc_counter.h"
 #include "support/null_host.h"
@@ -26,9 +27,12 @@ void RoiStepTenWindows(benchmark::State& state) {
         roi.RoiHch = roi.RoiLch + 700;  // 700 channels, about 44 columns each
         roi.Color = 0x00FF00;
     }
+    const std::span<const std::int32_t> counts(form->State.Memory.MainCounts.data(), kMaxChannels);
+    RoiFrameSums sums;
     const std::size_t before = bench::AllocationCount();
     for (auto _ : state) {
-        form->Roi.ComputeSums();
+        form->Roi.WorkOutSums(counts, sums);
+        form->Roi.TakeSums(sums);
         form->Roi.DrawMarks(form->Bitmaps.PlotBitmap, host, form->Plot, form->Geometry, form->Display.DispStartCh);
         benchmark::DoNotOptimize(form->Bitmaps.PlotBitmap.Data());
     }

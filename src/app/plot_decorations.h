@@ -1,16 +1,33 @@
 #pragma once
-// What the regions of interest add to the plot: their sums (worked out before drawing), their
+// What the regions of interest add to the plot: their sums (worked out with the frame), their
 // marks, and the capture of a clicked channel.
+#include <array>
 #include <cstdint>
+#include <span>
 
+#include "app/roi_table.h"
 #include "graphics/plot_columns.h"
 #include "graphics/text_renderer.h"
 
 namespace ztmca {
 
+// The sums of the ROIs shown, as one redraw worked them out.
+struct RoiFrameSums {
+    struct Sums {
+        bool Set = false;  // an ROI switched on
+        float Gross = 0.0f;
+        float Net = 0.0f;
+        std::int32_t GrossSum = 0;
+    };
+    std::array<Sums, kRoiShown> Rois{};
+};
+
 class PlotDecorations {
 public:
-    virtual void ComputeSums() = 0;
+    // The sums of the counts on display, without keeping them.
+    virtual void WorkOutSums(std::span<const std::int32_t> counts, RoiFrameSums& sums) const = 0;
+    // The sums the plot shows from now on.
+    virtual void TakeSums(const RoiFrameSums& sums) = 0;
     virtual void DrawMarks(Bitmap& plot, TextRenderer& text, const PlotArrays& columns, const PlotGeometry& geometry,
                            std::int32_t dispStartCh) = 0;
     virtual void Capture(std::int32_t channel) = 0;

@@ -39,7 +39,6 @@ void ViewPart::ShowNewRange() {
     state_.Status.SetI16(status::kDispStart, static_cast<std::int16_t>(d.DispStartCh));
     state_.Status.SetI16(status::kDispEnd, static_cast<std::int16_t>(d.DispEndCh));
     ShowRangeLabels();
-    ShowCursorCounts();
     DrawChannelAxis();
     DrawCurrentAxis();
     RequestRedraw(true);

@@ -33,7 +33,7 @@ void ViewPart::PlotMouseDown(const EventArgs& e) {
         return;
     }
     if (e.Button == MouseButton::Left && e.Ctrl) {
-        const int roi = links_.Decorations().RoiAtColumn(e.X - Display.PlotX0, Geometry, Display.DispStartCh);
+        const int roi = links_.Decorations().RoiAtColumn(e.X - Display.PlotX0, frame_.Geometry, Display.DispStartCh);
         if (roi >= 0) {
             links_.Decorations().SelectRoi(roi);
             return;

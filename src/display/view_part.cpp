@@ -15,7 +15,6 @@ namespace {
 constexpr int kScaleStripX = 3;
 
 void ResetView(DisplayState& d) {
-    // Field by field: the record holds the overlay captures and is too large for a temporary.
     d.DispStartCh = 0;
     d.DispEndCh = 1023;
     d.CursorCh = 512;
@@ -30,9 +29,6 @@ void ResetView(DisplayState& d) {
     d.TextColor = colours::kWhite;
     d.DataColor = colours::kGreen;
     d.OverlapOn = {};
-    for (auto& column : d.OverlayTop) column.fill(0);
-    for (auto& column : d.OverlayBottom) column.fill(0);
-    d.OverlayColumns = {};
     d.LogOffset = 0;
     d.NumberedAxisOn = 0;
     d.OverlayNormalised = 0;
@@ -138,15 +134,6 @@ std::int32_t ViewPart::LimitToMemory(std::int64_t channel) const {
 
 bool ViewPart::PhaMode() const { return state_.Acq.AcquisitionMode == 0 || state_.Acq.AcquisitionMode == 1; }
 
-void ViewPart::ShowCursorCounts() {
-    const std::int32_t cursor = Display.CursorCh;
-    if (cursor < 0 || cursor >= MemoryChannels()) {
-        form_.SetText(ctl::Label7, "-");
-        return;
-    }
-    form_.SetNumber(ctl::Label7, state_.Memory.MainCounts[static_cast<std::size_t>(cursor)]);
-}
-
 void ViewPart::ShowRangeLabels() {
     form_.SetNumber(ctl::Label1, Display.DispStartCh, "ch");
     form_.SetNumber(ctl::Label2, Display.DispEndCh, "ch");
@@ -199,8 +186,8 @@ void ViewPart::TakeStatusView(const DeviceStatus& s) {
         Display.LogScale = 1;
     } else {
         Display.LogScale = 0;
-        const std::int16_t index = s.I16(status::kVfsIndex);
-        Display.VfsIndex = index == 0 ? 1 : index;
+        // The block may carry any index: it is kept to the table's ends.
+        Display.VfsIndex = std::clamp<std::int32_t>(s.I16(status::kVfsIndex), 1, kFullScaleEntries - 1);
     }
     // The grid and scale strip belong to the scale: a new one from the instrument needs its axis.
     if (Display.LogScale != logBefore || Display.VfsIndex != vfsBefore) DrawCurrentAxis();

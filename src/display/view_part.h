@@ -10,6 +10,7 @@
 #include "app/plot_decorations.h"
 #include "display/plot_mapping.h"
 #include "display/plot_overlay.h"
+#include "display/view_frame.h"
 #include "link/acquisition_control.h"
 #include "app/roi_table.h"
 #include "session/session.h"
@@ -31,9 +32,10 @@ public:
 
 
     DisplayState Display;
-    PlotArrays Plot;
     DisplayBitmaps Bitmaps;
-    PlotGeometry Geometry;
+    // What the last paint showed: its columns and geometry are what the pointer and marks map by.
+    const ViewFrame& LastFrame() const { return frame_; }
+    ViewFrame& LastFrame() { return frame_; }
     bool ResizedBefore = false;
     bool LargeLayout = false;
 
@@ -92,9 +94,6 @@ public:
     // Shared steps.
     int MemoryChannels() const;
     std::int32_t LimitToMemory(std::int64_t channel) const;
-    void ShowCursorCounts();
-    // Label8 and Label9: the energy of the cursor channel while the calibration is valid.
-    void ShowCursorEnergy();
     void ShowRangeLabels();
     void DrawCurrentAxis();
     bool SendCursorCommand();
@@ -110,22 +109,9 @@ public:
     void ResetViewTo(int n);
 
 private:
-    struct Frame {
-        ColumnMapping Mapping;
-        CountScale Scale;
-        bool Full = false;  // the whole plot, not only the cursor marker
-        bool Dots = false;
-    };
-    Frame UpdateFrame();
-    void DrawFrame(const Frame& frame);
-    void DrawReadouts();
-    void DrawScaleLabels();
-    void DrawTitle();
-    // How much of the memory's name fits before the read-outs; the plot's tooltip holds the rest.
-    void FitTitle();
-    void DrawOverlays();
-    // Each overlay's columns from its work memory's counts, at the frame's range, scale and width.
-    void FillOverlays(const Frame& frame, int width);
+    // What a full frame settles (the redraw done, an idle rate, the ROI sums, the title's
+    // tooltip) and the cursor's read-outs under the plot.
+    void TakeFrame();
     std::int32_t LargestCount(std::int64_t first, std::int64_t last) const;
     void LinearRedraw();
     void ShowNewRange();
@@ -145,10 +131,7 @@ private:
     bool ReadStatus();
     AppState& state_;
     ViewLinks links_;
-    PlotArrays overlayColumns_;  // where an overlay's columns are worked out, kept for the redraw
-    ChannelArray normalisedCounts_{};  // an overlay's counts scaled to the live time on display
-    std::size_t titleBytes_ = 0;  // of the name, shown before "..." when cut
-    bool titleCut_ = false;
+    ViewFrame frame_;
     PlotDrag drag_ = PlotDrag::None;
     std::int32_t dragAnchor_ = 0;
     bool zoomed_ = false;

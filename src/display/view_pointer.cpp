@@ -36,16 +36,6 @@ void ViewPart::PaintBox1MouseDown(MouseButton button, int x, int) {
     RequestRedraw(true);
 }
 
-// Follows the cursor at every paint, however the cursor moved.
-void ViewPart::ShowCursorEnergy() {
-    const EnergyCalibration& calibration = session_.Calibration();
-    if (calibration.Valid != 1) return;
-    char energy[64];
-    std::snprintf(energy, sizeof energy, "%8.2f", static_cast<double>(EnergyOf(calibration, Display.CursorCh)));
-    form_.SetText(ctl::Label8, energy);
-    form_.SetText(ctl::Label9, FieldText(calibration.Unit));
-}
-
 void ViewPart::FormMouseWheelDown() { MoveCursorBy(1); }
 
 void ViewPart::FormMouseWheelUp() { MoveCursorBy(-1); }

@@ -26,9 +26,9 @@ MainForm::MainForm(FormHost& host, UsbTransport& transport, LinkClock& clock)
       State(session_.State()),
       Link(Acquisition.Link),
       Display(View.Display),
-      Plot(View.Plot),
+      Plot(View.LastFrame().Columns),
       Bitmaps(View.Bitmaps),
-      Geometry(View.Geometry),
+      Geometry(View.LastFrame().Geometry),
       Rois(session_.Rois()),
       Calibration(session_.Calibration()) {
     // Construction order of the window: design, information file name, defaults, timer off,

@@ -81,7 +81,6 @@ void SessionMemory::Apply(const RememberedSession& s) {
     const int listed = f.Roi.ListedRoi();
     if (listed >= 0 && f.Rois.Entries[static_cast<std::size_t>(listed)].Defined == 1) f.Roi.ShowListedRoi();
     f.ApplyCalibration(s.Calibration);
-    f.View.ShowCursorEnergy();
     if (s.LargeLayout != f.View.LargeLayout) layoutRequest_ = s.LargeLayout;
     f.View.DrawCurrentAxis();
     f.View.RequestRedraw(true);

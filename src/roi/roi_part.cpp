@@ -154,23 +154,29 @@ void RoiPart::SendRoiWindow() {
     sendWindow_(roi.RoiLch, roi.RoiHch);
 }
 
-void RoiPart::ComputeSums() {
-    if (!PhaMode()) return;
-    const SpectrumMemory& memory = state_.Memory;
-    const std::span<const std::int32_t> counts(memory.MainCounts.data(),
-                                               static_cast<std::size_t>(ChannelsInUse(memory.MemorySize)));
+void RoiPart::WorkOutSums(std::span<const std::int32_t> counts, RoiFrameSums& sums) const {
     for (int i = 0; i < kRoiShown; ++i) {
-        RoiEntry& roi = Rois.Entries[i];
+        const RoiEntry& roi = Rois.Entries[i];
+        RoiFrameSums::Sums& out = sums.Rois[static_cast<std::size_t>(i)];
+        out = {};
         if (roi.On != 1) continue;
-        if (!WindowProblem(roi.RoiLch, roi.RoiHch, static_cast<std::int32_t>(counts.size())).empty()) {
-            roi.Gross = roi.Net = 0.0f;
-            roi.GrossSum = 0;
-            continue;
-        }
-        const RoiSums sums = IntegrateWindow(counts, roi.RoiLch, roi.RoiHch);
-        roi.Gross = sums.Gross;
-        roi.Net = sums.Net;
-        roi.GrossSum = TruncatedSum(sums.Gross);
+        out.Set = true;
+        if (!WindowProblem(roi.RoiLch, roi.RoiHch, static_cast<std::int32_t>(counts.size())).empty()) continue;
+        const RoiSums window = IntegrateWindow(counts, roi.RoiLch, roi.RoiHch);
+        out.Gross = window.Gross;
+        out.Net = window.Net;
+        out.GrossSum = TruncatedSum(window.Gross);
+    }
+}
+
+void RoiPart::TakeSums(const RoiFrameSums& sums) {
+    for (int i = 0; i < kRoiShown; ++i) {
+        const RoiFrameSums::Sums& in = sums.Rois[static_cast<std::size_t>(i)];
+        if (!in.Set) continue;
+        RoiEntry& roi = Rois.Entries[i];
+        roi.Gross = in.Gross;
+        roi.Net = in.Net;
+        roi.GrossSum = in.GrossSum;
     }
 }
 

@@ -37,7 +37,8 @@ public:
     void ShowListedRoi();
 
     // Integrates ROI # 0 .. # 9 that are on (PHA modes only) and keeps their sums.
-    void ComputeSums() override;
+    void WorkOutSums(std::span<const std::int32_t> counts, RoiFrameSums& sums) const override;
+    void TakeSums(const RoiFrameSums& sums) override;
     // Names and sums, shading under the trace and the two-letter label over the highest column.
     void DrawMarks(Bitmap& plot, TextRenderer& text, const PlotArrays& columns, const PlotGeometry& geometry,
                    std::int32_t dispStartCh) override;

@@ -243,7 +243,7 @@ TEST_F(Memories, OverlapDrawsTheMemoryInItsColourUntilSwitchedOff) {
     // The live memory changes; WK1's ramp stays on the plot in yellow.
     SetCounts(0);
     Redraw();
-    EXPECT_EQ(PlotPixel(300, form->Display.OverlayBottom[0][300]), colours::kYellow);
+    EXPECT_EQ(PlotPixel(300, form->View.LastFrame().Overlays[0].Bottom[300]), colours::kYellow);
     EXPECT_GT(CountInPlot(colours::kYellow), 400);
     EXPECT_EQ(PlotPixel(300, 299), colours::kGreen);
     form->Click("OverLapON");
@@ -264,13 +264,13 @@ TEST_F(Memories, AnOverlayFollowsTheRangeTheScaleAndTheLayoutAsTheTraceDoes) {
     form->Click("Mem1Spec");  // the trace shows WK1 itself: the overlay must lie on it
     form->Click("OverLapON");
     const auto onTheTrace = [&](const char* after) {
-        const DisplayState& d = form->Display;
+        const OverlayTrace& overlay = form->View.LastFrame().Overlays[0];
         const int w = form->Geometry.W;
-        ASSERT_EQ(d.OverlayColumns[0], std::min(w, kPlotArrayLength)) << after;
-        for (int x = 0; x < d.OverlayColumns[0]; ++x) {
-            ASSERT_EQ(d.OverlayTop[0][static_cast<std::size_t>(x)], form->Plot.ColumnTop[static_cast<std::size_t>(x)])
+        ASSERT_EQ(overlay.Columns, std::min(w, kPlotArrayLength)) << after;
+        for (int x = 0; x < overlay.Columns; ++x) {
+            ASSERT_EQ(overlay.Top[static_cast<std::size_t>(x)], form->Plot.ColumnTop[static_cast<std::size_t>(x)])
                 << after << ", column " << x;
-            ASSERT_EQ(d.OverlayBottom[0][static_cast<std::size_t>(x)], form->Plot.ColumnBottom[static_cast<std::size_t>(x)])
+            ASSERT_EQ(overlay.Bottom[static_cast<std::size_t>(x)], form->Plot.ColumnBottom[static_cast<std::size_t>(x)])
                 << after << ", column " << x;
         }
     };

@@ -173,7 +173,11 @@ protected:
     Colour Pixel(int x, int y) { return form->Bitmaps.PlotBitmap.Pixel(x, y); }
     // The redraw's ROI step: the sums, then the marks.
     void RoiStep() {
-        form->Roi.ComputeSums();
+        const std::span<const std::int32_t> counts(
+            form->State.Memory.MainCounts.data(), static_cast<std::size_t>(ChannelsInUse(form->State.Memory.MemorySize)));
+        RoiFrameSums sums;
+        form->Roi.WorkOutSums(counts, sums);
+        form->Roi.TakeSums(sums);
         form->Roi.DrawMarks(form->Bitmaps.PlotBitmap, host, form->Plot, form->Geometry, form->Display.DispStartCh);
     }
 };
