@@ -47,8 +47,8 @@ void MeasureRedraws(benchmark::State& state, MainForm& form) {
 struct BenchWindow {
     explicit BenchWindow(bool large) : form(std::make_unique<MainForm>(host, transport)) {
         if (!large) return;
-        form->View.Edit1Click(WindowState::Normal);  // the window opening
-        form->View.Edit1Click(WindowState::Normal);  // maximized
+        form->View.WindowResized(WindowState::Normal);  // the window opening
+        form->View.WindowResized(WindowState::Normal);  // maximized
     }
     MainForm* operator->() { return form.get(); }
     MainForm& operator*() { return *form; }

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "app/main_controls.h"
-#include "display/view_part.h"
+#include "display/view_controls.h"
 #include "display/view_range.h"
 
 namespace ztmca {
@@ -17,55 +17,65 @@ std::int32_t Saturated(std::int64_t v) {
 
 }  // namespace
 
+ViewControls::ViewControls(Form& form, Session& session, AcquisitionControl& control, ViewPart& view,
+                           std::function<PlotDecorations&()> rois)
+    : form_(form),
+      session_(session),
+      state_(session.State()),
+      control_(control),
+      view_(view),
+      display_(view.Display),
+      rois_(std::move(rois)) {}
+
 // Largest count of the channels first .. last within the memory; 0 when there are none.
-std::int32_t ViewPart::LargestCount(std::int64_t first, std::int64_t last) const {
+std::int32_t ViewControls::LargestCount(std::int64_t first, std::int64_t last) const {
     const std::int64_t from = std::max<std::int64_t>(first, 0);
-    const std::int64_t to = std::min<std::int64_t>(last, MemoryChannels() - 1);
+    const std::int64_t to = std::min<std::int64_t>(last, view_.MemoryChannels() - 1);
     std::int32_t peak = 0;
     for (std::int64_t ch = from; ch <= to; ++ch)
         peak = std::max(peak, state_.Memory.MainCounts[static_cast<std::size_t>(ch)]);
     return peak;
 }
 
-void ViewPart::LinearRedraw() {
-    Display.RedrawNeeded = 1;
-    DrawLinearAxis(true);
-    PaintBox1Paint();
+void ViewControls::LinearRedraw() {
+    display_.RedrawNeeded = 1;
+    view_.DrawLinearAxis(true);
+    view_.PaintBox1Paint();
 }
 
 // After the range changed locally: status block, labels, channel axis, scale, full redraw.
-void ViewPart::ShowNewRange() {
-    DisplayState& d = Display;
+void ViewControls::ShowNewRange() {
+    DisplayState& d = display_;
     state_.Status.SetI16(status::kDispStart, static_cast<std::int16_t>(d.DispStartCh));
     state_.Status.SetI16(status::kDispEnd, static_cast<std::int16_t>(d.DispEndCh));
-    ShowRangeLabels();
-    DrawChannelAxis();
-    DrawCurrentAxis();
-    RequestRedraw(true);
+    view_.ShowRangeLabels();
+    view_.DrawChannelAxis();
+    view_.DrawCurrentAxis();
+    view_.RequestRedraw(true);
 }
 
 // The instrument decides the range after an accepted expand or compress.
-void ViewPart::TakeRangeFromInstrument() {
-    if (ReadStatus()) {
-        Display.DispStartCh = state_.Status.I16(status::kDispStart);
-        Display.DispEndCh = state_.Status.I16(status::kDispEnd);
-        ShowRangeLabels();
+void ViewControls::TakeRangeFromInstrument() {
+    if (view_.ReadStatus()) {
+        display_.DispStartCh = state_.Status.I16(status::kDispStart);
+        display_.DispEndCh = state_.Status.I16(status::kDispEnd);
+        view_.ShowRangeLabels();
     }
-    DrawChannelAxis();
+    view_.DrawChannelAxis();
     // Plot and axis must show the same range.
-    RequestRedraw(true);
+    view_.RequestRedraw(true);
 }
 
-void ViewPart::ChangeRange(bool expand) {
+void ViewControls::ChangeRange(bool expand) {
     // The instrument's halving and doubling start from the zoomed range and end the zoom.
-    zoomed_ = false;
-    DisplayState& d = Display;
+    view_.ForgetZoom();
+    DisplayState& d = display_;
     ViewRange range{d.DispStartCh, d.DispEndCh, d.CursorCh};
-    const int width = Bitmaps.PlotBitmap.Width();
+    const int width = view_.Bitmaps.PlotBitmap.Width();
     if (expand)
-        ExpandRange(range, width, MemoryChannels());
+        ExpandRange(range, width, view_.MemoryChannels());
     else
-        CompressRange(range, width, MemoryChannels());
+        CompressRange(range, width, view_.MemoryChannels());
     d.DispStartCh = range.StartCh;
     d.DispEndCh = range.EndCh;
     d.CursorCh = range.CursorCh;
@@ -74,82 +84,87 @@ void ViewPart::ChangeRange(bool expand) {
 }
 
 
-void ViewPart::LogDispClick() {
-    Display.LogScale = 1;
-    DrawLogAxis(true);
+void ViewControls::LogDispClick() {
+    display_.LogScale = 1;
+    view_.DrawLogAxis(true);
     if (!control_.InstrumentOpen()) {
-        RequestRedraw(true);
+        view_.RequestRedraw(true);
         return;
     }
     // A refused command leaves the plot erased until the next full redraw.
     if (!control_.Driver().Instrument.LogScale()) return;
-    Display.RedrawNeeded = 1;
-    DrawLogAxis(true);
-    PaintBox1Paint();
+    display_.RedrawNeeded = 1;
+    view_.DrawLogAxis(true);
+    view_.PaintBox1Paint();
 }
 
-void ViewPart::AutoVfsClick() {
-    Display.LogScale = 0;
-    state_.Memory.PeakCount = LargestCount(static_cast<std::int64_t>(Display.DispStartCh) + 1,
-                                          static_cast<std::int64_t>(Display.DispEndCh) - 2);
-    Display.VfsIndex = FindFullScaleIndex(state_.Memory.PeakCount);
+void ViewControls::AutoVfsClick() {
+    display_.LogScale = 0;
+    state_.Memory.PeakCount = LargestCount(static_cast<std::int64_t>(display_.DispStartCh) + 1,
+                                          static_cast<std::int64_t>(display_.DispEndCh) - 2);
+    display_.VfsIndex = FindFullScaleIndex(state_.Memory.PeakCount);
     LinearRedraw();
     if (!control_.InstrumentOpen()) return;
-    const std::int32_t index = Display.VfsIndex;
+    const std::int32_t index = display_.VfsIndex;
     form_.SetText(ctl::Edit1, encode::FullScale(index).Text());
-    if (control_.Driver().Instrument.SetFullScale(index)) Display.VfsIndex = index;
+    if (control_.Driver().Instrument.SetFullScale(index)) display_.VfsIndex = index;
 }
 
-void ViewPart::VfcUpClick() {
-    Display.LogScale = 0;
-    Display.VfsIndex = std::clamp(Display.VfsIndex - 1, 1, kMaxVfsIndex);
+void ViewControls::VfcUpClick() {
+    display_.LogScale = 0;
+    display_.VfsIndex = std::clamp(display_.VfsIndex - 1, 1, kMaxVfsIndex);
     LinearRedraw();
     if (control_.InstrumentOpen() && control_.Driver().Instrument.FullScaleDown()) LinearRedraw();
 }
 
-void ViewPart::VfcDnClick() {
-    Display.LogScale = 0;
-    Display.VfsIndex = std::clamp(Display.VfsIndex + 1, 1, kMaxVfsIndex);
+void ViewControls::VfcDnClick() {
+    display_.LogScale = 0;
+    display_.VfsIndex = std::clamp(display_.VfsIndex + 1, 1, kMaxVfsIndex);
     LinearRedraw();
     if (control_.InstrumentOpen() && control_.Driver().Instrument.FullScaleUp()) LinearRedraw();
 }
 
-void ViewPart::ExpandClick() { ChangeRange(true); }
+void ViewControls::ExpandClick() { ChangeRange(true); }
 
-void ViewPart::CompresClick() { ChangeRange(false); }
+void ViewControls::CompresClick() { ChangeRange(false); }
 
-void ViewPart::LinDotClick() {
-    Display.LineMode = 1 - Display.LineMode;
-    RequestRedraw(true);
+void ViewControls::LinDotClick() {
+    display_.LineMode = 1 - display_.LineMode;
+    view_.RequestRedraw(true);
 }
 
-void ViewPart::VfsOfsetClick() {
-    if (Display.VfsOffsetOn == 1) {
-        Display.VfsOffsetOn = 0;
-        RequestRedraw(true);
+void ViewControls::VfsOfsetClick() {
+    if (display_.VfsOffsetOn == 1) {
+        display_.VfsOffsetOn = 0;
+        view_.RequestRedraw(true);
         return;
     }
-    Display.VfsOffsetOn = 1;
-    if (Display.LogScale == 1) DrawLinearAxis(true);
-    state_.Memory.PeakCount = LargestCount(static_cast<std::int64_t>(Display.DispStartCh) + 1,
-                                          static_cast<std::int64_t>(Display.DispEndCh) - 1);
+    display_.VfsOffsetOn = 1;
+    if (display_.LogScale == 1) view_.DrawLinearAxis(true);
+    state_.Memory.PeakCount = LargestCount(static_cast<std::int64_t>(display_.DispStartCh) + 1,
+                                          static_cast<std::int64_t>(display_.DispEndCh) - 1);
     const int index = FindFullScaleIndex(state_.Memory.PeakCount);
-    Display.VfsIndex = index;
-    Display.VfsOffset = FullScaleTable[static_cast<std::size_t>(index - 1)];
-    Display.VfsOffsetStep = Display.VfsOffset / 10;
+    display_.VfsIndex = index;
+    display_.VfsOffset = FullScaleTable[static_cast<std::size_t>(index - 1)];
+    display_.VfsOffsetStep = display_.VfsOffset / 10;
     LinearRedraw();
 }
 
-void ViewPart::VfsOfsetUpClick() {
-    if (Display.VfsOffsetOn == 1)
-        Display.VfsOffset = Saturated(static_cast<std::int64_t>(Display.VfsOffset) - Display.VfsOffsetStep);
-    RequestRedraw(true);
+void ViewControls::VfsOfsetUpClick() {
+    if (display_.VfsOffsetOn == 1)
+        display_.VfsOffset = Saturated(static_cast<std::int64_t>(display_.VfsOffset) - display_.VfsOffsetStep);
+    view_.RequestRedraw(true);
 }
 
-void ViewPart::VfsOfsetDnClick() {
-    if (Display.VfsOffsetOn == 1)
-        Display.VfsOffset = Saturated(static_cast<std::int64_t>(Display.VfsOffset) + Display.VfsOffsetStep);
-    RequestRedraw(true);
+void ViewControls::VfsOfsetDnClick() {
+    if (display_.VfsOffsetOn == 1)
+        display_.VfsOffset = Saturated(static_cast<std::int64_t>(display_.VfsOffset) + display_.VfsOffsetStep);
+    view_.RequestRedraw(true);
+}
+
+void ViewControls::LogOfsetClick(std::int32_t offset) {
+    display_.LogOffset = offset;
+    if (display_.LogScale == 1) view_.RequestRedraw(true);
 }
 
 }  // namespace ztmca

@@ -68,20 +68,22 @@ void ApplyLayout(Form& form, ViewPart& view, const Layout& layout) {
     // The window shows the paint box picture at the paint box's size.
     b.PaintBox.Resize(layout.PaintBoxWidth, layout.PaintBoxHeight);
     b.PaintBox.Fill(colours::kButtonFace);
-    view.LargeLayout = layout.Large;
 }
 
 }  // namespace
 
-void ViewPart::Edit1Click(WindowState previous) {
+void ViewPart::WindowResized(WindowState previous) {
     // The first resize is the window opening in the layout set up at start-up.
-    if (!ResizedBefore) {
-        ResizedBefore = true;
+    if (!resizedBefore_) {
+        resizedBefore_ = true;
         form_.SetText(ctl::Edit1, "Normal");
         return;
     }
-    if (previous == WindowState::Normal) ApplyLayout(form_, *this, kLarge);
-    if (previous == WindowState::Maximized) ApplyLayout(form_, *this, kNormal);
+    if (previous == WindowState::Normal || previous == WindowState::Maximized) {
+        const Layout& layout = previous == WindowState::Normal ? kLarge : kNormal;
+        ApplyLayout(form_, *this, layout);
+        largeLayout_ = layout.Large;
+    }
 
     DisplayBitmaps& b = Bitmaps;
     b.ScaleStripBlank.Fill(colours::kButtonFace);

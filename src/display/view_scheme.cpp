@@ -41,11 +41,6 @@ void ViewPart::ColorBox1Change() {
 
 void ViewPart::ColorBox2Change() { ApplyScheme(form_[ctl::ColorBox2].Color); }
 
-void ViewPart::LogOfsetClick(std::int32_t offset) {
-    Display.LogOffset = offset;
-    if (Display.LogScale == 1) RequestRedraw(true);
-}
-
 void ViewPart::AXFMChange() {
     const int page = form_[ctl::AXFM].ItemIndex;
     // The MCS page stays visible when selected: it is how MCS acquisitions are reached.

@@ -111,25 +111,25 @@ void MainForm::BindHandlers() {
     On(ctl::Button7, Event::Click, [this] { Setup.Button7Click(); });
 
     On(ctl::PaintBox1, Event::Paint, [this] { View.PaintBox1Paint(); });
-    On(ctl::LogDisp, Event::Click, [this] { View.LogDispClick(); });
-    On(ctl::AutoVfs, Event::Click, [this] { View.AutoVfsClick(); });
-    On(ctl::VfcUp, Event::Click, [this] { View.VfcUpClick(); });
-    On(ctl::VfcDn, Event::Click, [this] { View.VfcDnClick(); });
-    On(ctl::Expand, Event::Click, [this] { View.ExpandClick(); });
-    On(ctl::Compres, Event::Click, [this] { View.CompresClick(); });
-    On(ctl::LinDot, Event::Click, [this] { View.LinDotClick(); });
-    On(ctl::VfsOfset, Event::Click, [this] { View.VfsOfsetClick(); });
-    On(ctl::VfsOfsetUp, Event::Click, [this] { View.VfsOfsetUpClick(); });
-    On(ctl::VfsOfsetDn, Event::Click, [this] { View.VfsOfsetDnClick(); });
-    const Handler mouseDown = [this](const EventArgs& e) { View.PaintBox1MouseDown(e.Button, e.X, e.Y); };
-    On(ctl::PaintBox1, Event::MouseDown, Handler([this](const EventArgs& e) { View.PlotMouseDown(e); }));
-    On(ctl::PaintBox1, Event::MouseMove, Handler([this](const EventArgs& e) { View.PlotMouseMove(e.X, e.Y); }));
-    On(ctl::PaintBox1, Event::MouseUp, Handler([this](const EventArgs& e) { View.PlotMouseUp(e.Button, e.X, e.Y); }));
-    On(ctl::PaintBox1, Event::DoubleClick, Handler([this](const EventArgs& e) { View.PlotDoubleClick(e.Button); }));
+    On(ctl::LogDisp, Event::Click, [this] { ViewControl.LogDispClick(); });
+    On(ctl::AutoVfs, Event::Click, [this] { ViewControl.AutoVfsClick(); });
+    On(ctl::VfcUp, Event::Click, [this] { ViewControl.VfcUpClick(); });
+    On(ctl::VfcDn, Event::Click, [this] { ViewControl.VfcDnClick(); });
+    On(ctl::Expand, Event::Click, [this] { ViewControl.ExpandClick(); });
+    On(ctl::Compres, Event::Click, [this] { ViewControl.CompresClick(); });
+    On(ctl::LinDot, Event::Click, [this] { ViewControl.LinDotClick(); });
+    On(ctl::VfsOfset, Event::Click, [this] { ViewControl.VfsOfsetClick(); });
+    On(ctl::VfsOfsetUp, Event::Click, [this] { ViewControl.VfsOfsetUpClick(); });
+    On(ctl::VfsOfsetDn, Event::Click, [this] { ViewControl.VfsOfsetDnClick(); });
+    const Handler mouseDown = [this](const EventArgs& e) { ViewControl.PaintBox1MouseDown(e.Button, e.X, e.Y); };
+    On(ctl::PaintBox1, Event::MouseDown, Handler([this](const EventArgs& e) { ViewControl.PlotMouseDown(e); }));
+    On(ctl::PaintBox1, Event::MouseMove, Handler([this](const EventArgs& e) { ViewControl.PlotMouseMove(e.X, e.Y); }));
+    On(ctl::PaintBox1, Event::MouseUp, Handler([this](const EventArgs& e) { ViewControl.PlotMouseUp(e.Button, e.X, e.Y); }));
+    On(ctl::PaintBox1, Event::DoubleClick, Handler([this](const EventArgs& e) { ViewControl.PlotDoubleClick(e.Button); }));
     On(self, Event::MouseDown, mouseDown);
-    On(self, Event::MouseWheelDown, [this] { View.FormMouseWheelDown(); });
-    On(self, Event::MouseWheelUp, [this] { View.FormMouseWheelUp(); });
-    On(self, Event::Resize, Handler([this](const EventArgs& e) { View.Edit1Click(e.Previous); }));
+    On(self, Event::MouseWheelDown, [this] { ViewControl.FormMouseWheelDown(); });
+    On(self, Event::MouseWheelUp, [this] { ViewControl.FormMouseWheelUp(); });
+    On(self, Event::Resize, Handler([this](const EventArgs& e) { View.WindowResized(e.Previous); }));
     On(ctl::MCA1Spec, Event::Click, [this] { View.ShowMcaMemory(); });
     On(ctl::Mem1Spec, Event::Click, [this] { View.ShowWorkMemory(1); });
     On(ctl::Mem2Spec, Event::Click, [this] { View.ShowWorkMemory(2); });
@@ -140,9 +140,9 @@ void MainForm::BindHandlers() {
     On(ctl::MISC, Event::Change, [this] { View.MISCChange(); });
     On(ctl::ColorBox1, Event::Change, [this] { View.ColorBox1Change(); });
     On(ctl::ColorBox2, Event::Change, [this] { View.ColorBox2Change(); });
-    On(ctl::LogOfset0, Event::Click, [this] { View.LogOfsetClick(0); });
-    On(ctl::LogOfset10, Event::Click, [this] { View.LogOfsetClick(10); });
-    On(ctl::LogOfset100, Event::Click, [this] { View.LogOfsetClick(100); });
+    On(ctl::LogOfset0, Event::Click, [this] { ViewControl.LogOfsetClick(0); });
+    On(ctl::LogOfset10, Event::Click, [this] { ViewControl.LogOfsetClick(10); });
+    On(ctl::LogOfset100, Event::Click, [this] { ViewControl.LogOfsetClick(100); });
 
     On(ctl::ROINoSelect, Event::Change, [this] {
         Roi.ROINoSelectChange();

@@ -7,6 +7,7 @@
 #include "analysis/peak_part.h"
 #include "app/form.h"
 #include "app/main_controls.h"
+#include "display/view_controls.h"
 #include "display/view_part.h"
 #include "files/files_part.h"
 #include "formats/exchange_part.h"
@@ -41,6 +42,8 @@ public:
     AcquisitionPart Acquisition;
     ViewPart View;
     RoiPart Roi;
+    // The view's buttons, wheel, keys and pointer.
+    ViewControls ViewControl{*this, session_, Acquisition.Control, View, [this]() -> PlotDecorations& { return Roi; }};
     AnalysisPart Analysis;
     FilesPart Files;
     SetupPart Setup;

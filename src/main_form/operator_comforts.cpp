@@ -109,10 +109,10 @@ void OperatorComforts::CursorKeyDown(CursorKey key, bool shift) {
     const int step = shift ? 10 : 1;
     const DisplayState& d = form_.View.Display;
     switch (key) {
-        case CursorKey::Left: form_.View.MoveCursorBy(-step); break;
-        case CursorKey::Right: form_.View.MoveCursorBy(step); break;
-        case CursorKey::Home: form_.View.MoveCursorBy(d.DispStartCh - d.CursorCh); break;
-        case CursorKey::End: form_.View.MoveCursorBy(d.DispEndCh - d.CursorCh); break;
+        case CursorKey::Left: form_.ViewControl.MoveCursorBy(-step); break;
+        case CursorKey::Right: form_.ViewControl.MoveCursorBy(step); break;
+        case CursorKey::Home: form_.ViewControl.MoveCursorBy(d.DispStartCh - d.CursorCh); break;
+        case CursorKey::End: form_.ViewControl.MoveCursorBy(d.DispEndCh - d.CursorCh); break;
     }
 }
 

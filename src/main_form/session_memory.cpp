@@ -24,7 +24,7 @@ RememberedSession SessionMemory::Capture() const {
     s.MemorySize = f.State.Memory.MemorySize;
     s.LogScale = f.Display.LogScale;
     s.VfsIndex = f.Display.VfsIndex;
-    s.LargeLayout = f.View.LargeLayout;
+    s.LargeLayout = f.View.LargeLayout();
     s.EnergyAxis = f.Display.EnergyAxisOn == 1;
     s.BackColor = f.Display.BackColor;
     s.DataColor = f.Display.DataColor;
@@ -60,7 +60,7 @@ void SessionMemory::NewSession1Click() {
     form_[ctl::LengCh].Checked = false;
     form_[ctl::HengCh].Checked = false;
     // The status line as a start leaves it: the layout's name.
-    form_.SetText(ctl::Edit1, form_.View.LargeLayout ? "Maximized" : "Normal");
+    form_.SetText(ctl::Edit1, form_.View.LargeLayout() ? "Maximized" : "Normal");
 }
 
 void SessionMemory::Apply(const RememberedSession& s) {
@@ -81,7 +81,7 @@ void SessionMemory::Apply(const RememberedSession& s) {
     const int listed = f.Roi.ListedRoi();
     if (listed >= 0 && f.Rois.Entries[static_cast<std::size_t>(listed)].Defined == 1) f.Roi.ShowListedRoi();
     f.ApplyCalibration(s.Calibration);
-    if (s.LargeLayout != f.View.LargeLayout) layoutRequest_ = s.LargeLayout;
+    if (s.LargeLayout != f.View.LargeLayout()) layoutRequest_ = s.LargeLayout;
     f.View.DrawCurrentAxis();
     f.View.RequestRedraw(true);
 }

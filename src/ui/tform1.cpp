@@ -178,7 +178,7 @@ void TForm1::changeEvent(QEvent* event) {
     // leaving selects the layout of the state the window returns to.
     WindowState leaving = previous;
     const bool large = now == WindowState::Maximized;
-    if (previous == WindowState::Minimized && form_->View.LargeLayout != large)
+    if (previous == WindowState::Minimized && form_->View.LargeLayout() != large)
         leaving = large ? WindowState::Normal : WindowState::Maximized;
     view_->Dispatch([&] { form_->Resize(leaving); });
     UpdateAnchors();
@@ -189,7 +189,7 @@ void TForm1::UpdateAnchors() {
     // over it, also on a screen too small for the whole maximized window.
     const int besideLargePlot = 1050 + 8 - 536;
     int shift = std::max(0, client_->width() - form_->ClientWidth);
-    if (form_->View.LargeLayout) shift = std::max(shift, besideLargePlot);
+    if (form_->View.LargeLayout()) shift = std::max(shift, besideLargePlot);
     view_->SetAnchorShift(shift);
 }
 

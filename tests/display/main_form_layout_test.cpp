@@ -124,7 +124,7 @@ TEST_F(Layouts, MaximizeAndRestoreSwitchTheTwoLayouts) {
     EXPECT_EQ(form->Bitmaps.PlotBitmap.Width(), 512);
 
     form->Resize(WindowState::Normal);  // leaving the normal state: maximized
-    EXPECT_TRUE(form->View.LargeLayout);
+    EXPECT_TRUE(form->View.LargeLayout());
     EXPECT_EQ(Text("Edit1"), "Maximized");
     EXPECT_EQ((*form)["PaintBox1"].Width, 1050);
     EXPECT_EQ((*form)["PaintBox1"].Height, 620);
@@ -147,11 +147,11 @@ TEST_F(Layouts, MaximizeAndRestoreSwitchTheTwoLayouts) {
     EXPECT_EQ(PlotPixel(512, 305), colours::kRed);
 
     form->Resize(WindowState::Minimized);  // leaving minimized keeps the layout
-    EXPECT_TRUE(form->View.LargeLayout);
+    EXPECT_TRUE(form->View.LargeLayout());
     EXPECT_EQ(Text("Edit1"), "Maximized");
 
     form->Resize(WindowState::Maximized);  // restore
-    EXPECT_FALSE(form->View.LargeLayout);
+    EXPECT_FALSE(form->View.LargeLayout());
     EXPECT_EQ(Text("Edit1"), "Normal");
     EXPECT_EQ(form->Bitmaps.PlotBitmap.Width(), 512);
     EXPECT_EQ(form->Bitmaps.PaintBox.Width(), 530);

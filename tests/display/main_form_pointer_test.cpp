@@ -281,7 +281,7 @@ TEST_F(Memories, AnOverlayFollowsTheRangeTheScaleAndTheLayoutAsTheTraceDoes) {
     onTheTrace("a new scale");
     form->Resize(WindowState::Normal);  // the window opening
     form->Resize(WindowState::Normal);  // leaving the normal state: the large layout
-    ASSERT_TRUE(form->View.LargeLayout);
+    ASSERT_TRUE(form->View.LargeLayout());
     onTheTrace("the large layout");
     form->Resize(WindowState::Maximized);
     onTheTrace("the normal layout again");
