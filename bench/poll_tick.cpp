@@ -7,6 +7,7 @@
 
 #include "alloc_counter.h"
 #include "support/null_host.h"
+#include "link/status_read.h"
 #include "main_form/main_form.h"
 #include "link/simulated/simulated_transport.h"
 
@@ -65,7 +66,7 @@ void Readout(benchmark::State& state, int channels, std::chrono::microseconds la
     TickRig rig(channels, latency);
     const std::size_t before = bench::AllocationCount();
     for (auto _ : state) {
-        rig.form.Acquisition.ReadStatus();
+        ReadStatusShown(rig.form.Acquisition.Control, rig.form);
         rig.form.Acquisition.ApplyStatusView();
         rig.form.Acquisition.ReadSpectrum();
     }

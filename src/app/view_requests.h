@@ -32,6 +32,8 @@ struct ViewRequests {
     std::function<ViewPosition()> Position;
     // The cursor to this channel; it shows at the next redraw.
     std::function<void(std::int32_t channel)> MoveCursorTo;
+    // Work memory k (1..3) on display, as its button shows it.
+    std::function<void(int k)> ShowWorkMemory;
 };
 
 }  // namespace ztmca

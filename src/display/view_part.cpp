@@ -7,6 +7,7 @@
 #include "app/main_controls.h"
 #include "display/axis_drawing.h"
 #include "display/energy_axis.h"
+#include "link/status_read.h"
 
 namespace ztmca {
 
@@ -42,12 +43,7 @@ void ResetView(DisplayState& d) {
 ViewPart::ViewPart(Form& form, Session& session, AcquisitionControl& control, ViewLinks links)
     : form_(form), session_(session), control_(control), state_(session.State()), links_(std::move(links)) {}
 
-bool ViewPart::ReadStatus() {
-    std::size_t received = 0;
-    if (!control_.ReadStatus(received)) return false;
-    form_.SetNumber(ctl::Edit13, static_cast<std::int32_t>(received));
-    return true;
-}
+bool ViewPart::ReadStatus() { return ReadStatusShown(control_, form_); }
 
 
 void ViewPart::DisplayStartup() {

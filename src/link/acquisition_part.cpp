@@ -42,13 +42,6 @@ void AcquisitionPart::McaOpenClick() {
         form_.SetText(ctl::Edit1, why);
 }
 
-bool AcquisitionPart::ReadStatus() {
-    std::size_t received = 0;
-    if (!Control.ReadStatus(received)) return false;
-    form_.SetNumber(ctl::Edit13, static_cast<std::int32_t>(received));
-    return true;
-}
-
 void AcquisitionPart::ApplyStatusView() { plot_.TakeStatusView(State.Status); }
 
 void AcquisitionPart::SetTimer(bool on) { form_[ctl::Timer1].Enabled = on; }

@@ -28,8 +28,6 @@ public:
     bool InstrumentOpen() const { return Control.InstrumentOpen(); }
 
     void McaOpenClick();
-    // The status block, with its size in Edit13.
-    bool ReadStatus();
     void ApplyStatusView();
     bool ReadSpectrum() { return Control.ReadSpectrum(); }
     void McaStartClick();

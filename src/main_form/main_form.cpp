@@ -15,7 +15,7 @@ MainForm::MainForm(FormHost& host, UsbTransport& transport, LinkClock& clock)
           ViewRequestsOf()),
       Analysis(*this, session_, Acquisition.Instrument, ViewRequestsOf()),
       Files(*this, session_, ViewRequestsOf(), Acquisition.Link.ModelName),
-      Setup(*this, Acquisition, ViewRequestsOf()),
+      Setup(*this, session_, Acquisition.Control, ViewRequestsOf()),
       Quant(host,
             QuantSpectrum{Acquisition.State.Memory.MainCounts, Acquisition.State.Memory.MemorySize,
                           Acquisition.State.Memory.CurrentName, Acquisition.State.Acq.LiveTime},
@@ -57,7 +57,8 @@ ViewRequests MainForm::ViewRequestsOf() {
                 const DisplayState& d = View.Display;
                 return ViewPosition{d.CursorCh, d.DispStartCh, d.DispEndCh, d.EnergyAxisOn == 1};
             },
-            [this](std::int32_t channel) { View.Display.CursorCh = channel; }};
+            [this](std::int32_t channel) { View.Display.CursorCh = channel; },
+            [this](int k) { View.ShowWorkMemory(k); }};
 }
 
 const Bitmap* MainForm::Canvas(std::string_view paintBox) const {

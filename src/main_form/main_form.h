@@ -71,8 +71,9 @@ public:
     PeakTableWindow PeakWindow{Host(), {Peaks.Peaks, Analysis.Calibration, Peaks.Lines}};
 
     // The operator's workbench: ROI sets in files, spectrum arithmetic, pictures of the plot.
-    RoiSetFiles RoiSets{*this, session_, Roi, ViewRequestsOf()};
-    WorkMemoryArithmetic Arithmetic{*this, session_, View};
+    RoiSetFiles RoiSets{*this, session_, {[this] { Roi.SendRoiWindow(); }, [this] { Roi.ShowListedRoi(); }},
+                        ViewRequestsOf()};
+    WorkMemoryArithmetic Arithmetic{*this, session_, ViewRequestsOf()};
     // The set-up, view, ROIs and calibration kept between runs.
     SessionMemory Remembering{*this};
     void SavePicture1Click();

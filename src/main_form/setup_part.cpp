@@ -5,27 +5,28 @@
 #include "app/main_controls.h"
 #include "link/acquisition_figures.h"
 #include "link/mca_driver.h"
+#include "link/status_read.h"
 #include "setup/mcs_setup_form.h"
 #include "setup/pha_setup_form.h"
 
 namespace ztmca {
 
-SetupPart::SetupPart(Form& form, AcquisitionPart& acquisition, ViewRequests plot)
-    : form_(form), acq_(acquisition), plot_(std::move(plot)) {}
+SetupPart::SetupPart(Form& form, Session& session, AcquisitionControl& control, ViewRequests plot)
+    : form_(form), state_(session.State()), control_(control), plot_(std::move(plot)) {}
 
 void SetupPart::CreateStartupForms() {
     // The hidden forms of the start-up, in their order, created once and discarded: the set-up
     // dialogs' creation normalises the records; the others hold nothing the run needs.
-    { PhaSetupForm pha(form_.Host(), acq_.State.Pha); }
+    { PhaSetupForm pha(form_.Host(), state_.Pha); }
     { SystemUtilityForm utility(form_.Host()); }
     { AboutForm about(form_.Host()); }
-    { McsSetupForm mcs(form_.Host(), acq_.State.Mcs); }
+    { McsSetupForm mcs(form_.Host(), state_.Mcs); }
 }
 
 void SetupPart::Button10Click() {
-    PhaSetup& p = acq_.State.Pha;
-    SpectrumMemory& m = acq_.State.Memory;
-    AcquisitionState& acq = acq_.State.Acq;
+    PhaSetup& p = state_.Pha;
+    SpectrumMemory& m = state_.Memory;
+    AcquisitionState& acq = state_.Acq;
     const std::string headerComment = HeaderComment(m.CurrentHeader);
     SetCommentText(p, headerComment);
     {
@@ -51,7 +52,7 @@ void SetupPart::Button10Click() {
 }
 
 void SetupPart::Button7Click() {
-    McsSetup& s = acq_.State.Mcs;
+    McsSetup& s = state_.Mcs;
     {
         McsSetupForm dialog(form_.Host(), s);
         dialog.Refused = [this](const FieldRefusal& refusal) { ShowRefusal(refusal); };
@@ -59,20 +60,20 @@ void SetupPart::Button7Click() {
     }
     confirmedMcs_ = s;
     lastConfirmed_ = SetupKind::Mcs;
-    if (acq_.State.Acq.DeviceOpened == 1)
+    if (state_.Acq.DeviceOpened == 1)
         SendMcs();
     else
-        acq_.State.Acq.SetupToSend = SetupKind::Mcs;
+        state_.Acq.SetupToSend = SetupKind::Mcs;
     form_.SetText(ctl::Edit8, "MCS");
-    form_.SetNumber(ctl::Edit9, acq_.State.Memory.MemorySize);
+    form_.SetNumber(ctl::Edit9, state_.Memory.MemorySize);
     form_.SetNumber(ctl::Edit12, s.SweepCount);
     plot_.RequestRedraw(false);
 }
 
 void SetupPart::TakePhaOffline() {
-    const PhaSetup& p = acq_.State.Pha;
-    SpectrumMemory& m = acq_.State.Memory;
-    AcquisitionState& acq = acq_.State.Acq;
+    const PhaSetup& p = state_.Pha;
+    SpectrumMemory& m = state_.Memory;
+    AcquisitionState& acq = state_.Acq;
     m.MemorySize = p.MemorySize;
     m.LiveHeader.MemorySize = static_cast<std::int16_t>(m.MemorySize);
     m.LiveHeader.PresetTime = p.PresetTime;
@@ -85,7 +86,7 @@ void SetupPart::TakePhaOffline() {
 }
 
 void SetupPart::TakeConfirmed(SetupKind kind, const PhaSetup& pha, const McsSetup& mcs) {
-    AppState& state = acq_.State;
+    AppState& state = state_;
     state.Pha = confirmedPha_ = pha;
     state.Mcs = confirmedMcs_ = mcs;
     lastConfirmed_ = kind;
@@ -100,10 +101,10 @@ void SetupPart::TakeConfirmed(SetupKind kind, const PhaSetup& pha, const McsSetu
 }
 
 void SetupPart::SendPha() {
-    const PhaSetup& p = acq_.State.Pha;
-    SpectrumMemory& m = acq_.State.Memory;
-    AcquisitionState& acq = acq_.State.Acq;
-    const SetupTransfer sent = acq_.Control.TransferPha();
+    const PhaSetup& p = state_.Pha;
+    SpectrumMemory& m = state_.Memory;
+    AcquisitionState& acq = state_.Acq;
+    const SetupTransfer sent = control_.TransferPha();
     acq.SetupToSend = SetupKind::None;
     form_.SetText(ctl::Edit1, sent.Shown.Text());
     form_.SetNumber(ctl::Edit12, p.StopCondition == 1 ? acq.PresetCountsShown : acq.PresetTimeShown);
@@ -111,31 +112,31 @@ void SetupPart::SendPha() {
     form_.SetNumber(ctl::Edit9, m.MemorySize);
     form_.SetText(ctl::Edit11, "0.1sec");
     form_.SetText(ctl::Edit14, HeaderComment(m.CurrentHeader));
-    if (acq_.ReadStatus()) {
-        acq_.ApplyStatusView();
-        m.MemorySize = StatusMemorySize(acq_.State.Status);
+    if (ReadStatusShown(control_, form_)) {
+        plot_.TakeStatusView(state_.Status);
+        m.MemorySize = StatusMemorySize(state_.Status);
         form_.SetNumber(ctl::Edit9, m.MemorySize);
     }
 }
 
 void SetupPart::SendMcs() {
-    form_.SetText(ctl::Edit1, acq_.Control.TransferMcs().Shown.Text());
-    acq_.State.Acq.SetupToSend = SetupKind::None;
+    form_.SetText(ctl::Edit1, control_.TransferMcs().Shown.Text());
+    state_.Acq.SetupToSend = SetupKind::None;
 }
 
 void SetupPart::SendConfirmedSetup() {
-    const SetupKind kind = acq_.State.Acq.SetupToSend;
-    if (kind == SetupKind::None || acq_.State.Acq.DeviceOpened != 1) return;
+    const SetupKind kind = state_.Acq.SetupToSend;
+    if (kind == SetupKind::None || state_.Acq.DeviceOpened != 1) return;
     if (kind == SetupKind::Pha) {
-        acq_.State.Pha = confirmedPha_;
+        state_.Pha = confirmedPha_;
         SendPha();
         form_.SetText(ctl::Edit1, "PHA SetUp sent: " + form_[ctl::Edit1].Text);
         plot_.RequestRedraw(true);
     } else {
-        acq_.State.Mcs = confirmedMcs_;
+        state_.Mcs = confirmedMcs_;
         SendMcs();
         form_.SetText(ctl::Edit1, "MCS SetUp sent: " + form_[ctl::Edit1].Text);
-        form_.SetNumber(ctl::Edit12, acq_.State.Mcs.SweepCount);
+        form_.SetNumber(ctl::Edit12, state_.Mcs.SweepCount);
         plot_.RequestRedraw(false);
     }
 }

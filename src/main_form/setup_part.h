@@ -3,14 +3,15 @@
 // instrument link. It joins two subsystems, so it lives with the main form that composes them.
 #include "app/form.h"
 #include "app/view_requests.h"
-#include "link/acquisition_part.h"
+#include "link/acquisition_control.h"
+#include "session/session.h"
 #include "setup/field_check.h"
 
 namespace ztmca {
 
 class SetupPart {
 public:
-    SetupPart(Form& form, AcquisitionPart& acquisition, ViewRequests plot);
+    SetupPart(Form& form, Session& session, AcquisitionControl& control, ViewRequests plot);
     SetupPart(const SetupPart&) = delete;
     SetupPart& operator=(const SetupPart&) = delete;
 
@@ -37,7 +38,8 @@ private:
     void ShowRefusal(const FieldRefusal& refusal);
 
     Form& form_;
-    AcquisitionPart& acq_;
+    AppState& state_;
+    AcquisitionControl& control_;
     ViewRequests plot_;
     // The records as last confirmed with OK, apart from what a later Cancel stored.
     PhaSetup confirmedPha_;

@@ -49,12 +49,12 @@ std::string SizeProblem(const Operand& a, const Operand& b) {
 
 }  // namespace
 
-WorkMemoryArithmetic::WorkMemoryArithmetic(Form& form, Session& session, ViewPart& view)
+WorkMemoryArithmetic::WorkMemoryArithmetic(Form& form, Session& session, ViewRequests plot)
     : BgDialog(form.Host(), [this](const SubtractRequest& r) { return SubtractBackground(r); }),
       AddDialog(form.Host(), [this](const AddRequest& r) { return AddSpectra(r); }),
       form_(form),
       session_(session),
-      view_(view) {}
+      plot_(std::move(plot)) {}
 
 void WorkMemoryArithmetic::SubtractBg1Click() {
     BgDialog.Open();
@@ -137,9 +137,9 @@ void WorkMemoryArithmetic::TakeResult(int k, const SpectrumHeader& header, const
     m.WorkHeaders[i] = header;
     m.WorkNames[i] = name;
     if (session_.ShownMemory() == k)
-        view_.ShowWorkMemory(k);
+        plot_.ShowWorkMemory(k);
     else
-        view_.RequestRedraw(true);  // its overlay follows
+        plot_.RequestRedraw(true);  // its overlay follows
 }
 
 }  // namespace ztmca

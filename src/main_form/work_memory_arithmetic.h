@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/form.h"
-#include "display/view_part.h"
+#include "app/view_requests.h"
 #include "main_form/add_spectra_dialog.h"
 #include "main_form/subtract_bg_dialog.h"
 #include "session/session.h"
@@ -13,7 +13,7 @@ namespace ztmca {
 
 class WorkMemoryArithmetic {
 public:
-    WorkMemoryArithmetic(Form& form, Session& session, ViewPart& view);
+    WorkMemoryArithmetic(Form& form, Session& session, ViewRequests plot);
 
     SubtractBgDialog BgDialog;
     AddSpectraDialog AddDialog;
@@ -31,7 +31,7 @@ private:
 
     Form& form_;
     Session& session_;
-    ViewPart& view_;
+    ViewRequests plot_;
     ChannelArray result_{};
 };
 

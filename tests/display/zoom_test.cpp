@@ -5,6 +5,7 @@
 
 #include "display/count_labels.h"
 #include "form_fixture.h"
+#include "link/status_read.h"
 
 namespace ztmca::testing {
 namespace {
@@ -33,7 +34,7 @@ TEST_F(Zoom, TheInstrumentsViewComesBackWhenTheZoomEnds) {
     EXPECT_EQ(form->Display.DispStartCh, 200);
     EXPECT_EQ(form->Display.DispEndCh, 300);
 
-    form->Acquisition.ReadStatus();
+    ReadStatusShown(form->Acquisition.Control, *form);
     form->Acquisition.ApplyStatusView();
     EXPECT_EQ(form->Display.DispStartCh, 200) << "the poll leaves the zoom";
     EXPECT_EQ(form->Display.CursorCh, t.status.I16(status::kCursor)) << "the cursor still follows the instrument";

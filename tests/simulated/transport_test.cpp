@@ -2,6 +2,7 @@
 // program's own read-outs running against it.
 #include <gtest/gtest.h>
 
+#include "link/status_read.h"
 #include "main_form/main_form.h"
 #include "simulated/sim_fixture.h"
 #include "support/null_host.h"
@@ -159,7 +160,7 @@ TEST(SimulatedTransport, ProgramReadOutsTakeTheInstrumentsMemoryAndStatus) {
     ASSERT_TRUE(form.Link.SendCommand("$G;"));
     sim.Wait(std::chrono::seconds(3));
     ASSERT_TRUE(form.Link.SendCommand("$S;"));
-    ASSERT_TRUE(form.Acquisition.ReadStatus());
+    ASSERT_TRUE(ReadStatusShown(form.Acquisition.Control, form));
     EXPECT_EQ(form.State.Status.I16(status::kMemorySize), 8192);
     form.State.Memory.MemorySize = 8192;
     ASSERT_TRUE(form.Acquisition.ReadSpectrum());
