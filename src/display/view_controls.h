@@ -13,6 +13,8 @@
 
 namespace ztmca {
 
+enum class CursorKey { Left, Right, Home, End };
+
 class ViewControls final {
 public:
     ViewControls(Form& form, Session& session, AcquisitionControl& control, ViewPart& view,
@@ -36,6 +38,9 @@ public:
     void FormMouseWheelUp();
     // The wheel's move by any number of channels (the cursor keys), with its command and read-outs.
     void MoveCursorBy(int delta);
+    // The arrow keys move the cursor as the wheel does (ten channels with shift); Home and End
+    // put it on the first and last channel on display.
+    void CursorKeyDown(CursorKey key, bool shift);
 
     void PaintBox1MouseDown(MouseButton button, int x, int y);
     // The mouse on the plot itself: Shift + left drag sets the selected ROI's window on release,

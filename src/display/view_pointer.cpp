@@ -1,4 +1,4 @@
-// The pointer and the wheel on the plot: cursor placement, ROI capture, energy read-out.
+// The pointer, the wheel and the cursor keys on the plot: cursor placement and ROI capture.
 #include <cstdio>
 
 #include "app/main_controls.h"
@@ -34,6 +34,16 @@ void ViewControls::PaintBox1MouseDown(MouseButton button, int x, int) {
     if (control_.InstrumentOpen()) view_.SendCursorCommand();
     form_.SetNumber(ctl::Label3, ch);
     view_.RequestRedraw(true);
+}
+
+void ViewControls::CursorKeyDown(CursorKey key, bool shift) {
+    const int step = shift ? 10 : 1;
+    switch (key) {
+        case CursorKey::Left: MoveCursorBy(-step); break;
+        case CursorKey::Right: MoveCursorBy(step); break;
+        case CursorKey::Home: MoveCursorBy(display_.DispStartCh - display_.CursorCh); break;
+        case CursorKey::End: MoveCursorBy(display_.DispEndCh - display_.CursorCh); break;
+    }
 }
 
 void ViewControls::FormMouseWheelDown() { MoveCursorBy(1); }

@@ -81,6 +81,12 @@ void MainForm::Fire(std::string_view name, Event event, const EventArgs& args) {
     if (event != Event::Timer && event != Event::Paint && event != Event::MouseMove) Remembering.Save();
 }
 
+void MainForm::CursorKeyDown(CursorKey key, bool shift) {
+    const LinkRun run(Link);
+    const ComfortRun comforts(Comforts, Event::MouseWheelDown);
+    ViewControl.CursorKeyDown(key, shift);
+}
+
 void MainForm::Exit1Click() { Host().CloseMainWindow(); }
 
 void MainForm::OpenInstrument() {

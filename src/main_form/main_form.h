@@ -61,7 +61,9 @@ public:
          [this](std::string_view notice) { SayWhy(notice); }}};
 
     // The status bar and the recovery copies, around every event.
-    OperatorComforts Comforts{*this};
+    OperatorComforts Comforts{*this, session_, Acquisition.Link,
+                              {[this] { return Files.Snapshot(); },
+                               [this](std::string_view title, const std::string& folder) { Files.Read1Click(title, folder); }}};
 
     // The windows of the "&Analysis" menu, open beside this one.
     CalibrationDialog CalibDialog{Host(), CalibrationLinks()};
@@ -90,6 +92,8 @@ public:
     RoiTable& Rois;
     EnergyCalibration& Calibration;
 
+    // A cursor key: one event of the window, as a wheel turn is.
+    void CursorKeyDown(CursorKey key, bool shift);
     void Exit1Click();
     // Closing with an unsaved MCA spectrum asks to save it; with a run going, whether to stop it.
     bool MayClose() override;

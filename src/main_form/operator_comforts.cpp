@@ -5,7 +5,6 @@
 
 #include "app/main_controls.h"
 #include "main_form/folder_kind.h"
-#include "main_form/main_form.h"
 
 namespace ztmca {
 namespace {
@@ -21,8 +20,9 @@ bool HasCounts(const SpectrumMemory& m) {
 
 }  // namespace
 
-OperatorComforts::OperatorComforts(MainForm& form) : Recovery(DefaultRecoveryFolder()), form_(form) {
-    form_.Session().AddObserver(*this);
+OperatorComforts::OperatorComforts(Form& form, ztmca::Session& session, DeviceLink& link, ComfortLinks links)
+    : Recovery(DefaultRecoveryFolder()), form_(form), session_(session), link_(link), links_(std::move(links)) {
+    session_.AddObserver(*this);
     OfferRecoveryCopy();
 }
 
@@ -36,12 +36,12 @@ void OperatorComforts::OfferRecoveryCopy() {
     Status.NoteFile(offer_);
 }
 
-OperatorComforts::~OperatorComforts() { form_.Session().RemoveObserver(*this); }
+OperatorComforts::~OperatorComforts() { session_.RemoveObserver(*this); }
 
 void OperatorComforts::BeforeEvent() { ++depth_; }
 
 void OperatorComforts::SpectrumClearing() {
-    if (!HasCounts(form_.State.Memory)) return;
+    if (!HasCounts(session_.State().Memory)) return;
     if (!wasAcquiring_) Recovery.BeginRun(form_.Host().Now());
     WriteCopy();
 }
@@ -60,10 +60,10 @@ void OperatorComforts::AfterEvent(Event event) {
     const bool tick = event == Event::Timer;
     // Asking the transport builds a text: done outside the poll tick, after any other event, so
     // a source chosen for the simulated instrument shows with the next action.
-    if (!tick) Status.SetInstrument(form_.Link.Transport().Describe());
+    if (!tick) Status.SetInstrument(link_.Transport().Describe());
 
-    const bool acquiring = form_.State.Acq.Acquiring == 1;
-    const auto now = form_.Link.Clock().Now();
+    const bool acquiring = session_.State().Acq.Acquiring == 1;
+    const auto now = link_.Clock().Now();
     if (acquiring && !wasAcquiring_) {
         // A new run makes the start-up offer old news; its copy stays under File -> Recover...
         if (!offer_.empty() && Status.Texts().File == offer_) Status.NoteFile("");
@@ -77,7 +77,7 @@ void OperatorComforts::AfterEvent(Event event) {
         WriteCopy();
     }
     wasAcquiring_ = acquiring;
-    Status.AfterEvent(form_.State, form_[ctl::Edit1].Text);
+    Status.AfterEvent(session_.State(), form_[ctl::Edit1].Text);
     if (!tick) PruneIfDue();
 }
 
@@ -89,31 +89,13 @@ void OperatorComforts::PruneIfDue() {
 
 void OperatorComforts::WriteCopy() {
     // A copy that cannot be written is told in the status bar; the acquisition goes on.
-    if (Recovery.Write(form_.Files.Snapshot())) {
+    if (Recovery.Write(links_.Snapshot())) {
         pruneDue_ = true;
         return;
     }
     Status.NoteFile("Recovery copy not written");
 }
 
-void OperatorComforts::Recover1Click() { form_.Files.Read1Click(kRecoverTitle, Recovery.Folder()); }
-
-}  // namespace ztmca
-
-namespace ztmca {
-
-void OperatorComforts::CursorKeyDown(CursorKey key, bool shift) {
-    // One event of the window, as a wheel turn is: one bounded run of exchanges.
-    const LinkRun run(form_.Link);
-    const ComfortRun comforts(*this, Event::MouseWheelDown);
-    const int step = shift ? 10 : 1;
-    const DisplayState& d = form_.View.Display;
-    switch (key) {
-        case CursorKey::Left: form_.ViewControl.MoveCursorBy(-step); break;
-        case CursorKey::Right: form_.ViewControl.MoveCursorBy(step); break;
-        case CursorKey::Home: form_.ViewControl.MoveCursorBy(d.DispStartCh - d.CursorCh); break;
-        case CursorKey::End: form_.ViewControl.MoveCursorBy(d.DispEndCh - d.CursorCh); break;
-    }
-}
+void OperatorComforts::Recover1Click() { links_.ReadFile(kRecoverTitle, Recovery.Folder()); }
 
 }  // namespace ztmca

@@ -3,23 +3,30 @@
 // texts and the recovery copies of a running acquisition. It watches every event of the form
 // (MainForm::Fire) and what the session reports, and changes nothing on display.
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "app/form.h"
+#include "app/spectrum_snapshot.h"
 #include "files/recovery_copies.h"
 #include "main_form/acquisition_status.h"
+#include "link/device_link.h"
+#include "session/session.h"
 #include "session/session_events.h"
 
 namespace ztmca {
 
-class MainForm;
-
-enum class CursorKey { Left, Right, Home, End };
+// What the comforts ask of the files: the spectrum on display as a recovery copy holds it, and
+// the read dialog opened in a folder.
+struct ComfortLinks {
+    std::function<SpectrumSnapshot()> Snapshot;
+    std::function<void(std::string_view title, const std::string& folder)> ReadFile;
+};
 
 class OperatorComforts final : public SessionObserver {
 public:
-    explicit OperatorComforts(MainForm& form);
+    OperatorComforts(Form& form, Session& session, DeviceLink& link, ComfortLinks links);
     ~OperatorComforts();
     OperatorComforts(const OperatorComforts&) = delete;
     OperatorComforts& operator=(const OperatorComforts&) = delete;
@@ -44,16 +51,16 @@ public:
     // The files written and the refusals' reasons since the last look, into the status bar; also
     // "File → Recover...": the read dialog, opened in the recovery folder.
     void Recover1Click();
-    // The arrow keys move the cursor as the wheel does (ten channels with shift); Home and End
-    // put it on the first and last channel on display.
-    void CursorKeyDown(CursorKey key, bool shift);
 
 private:
     // At start-up: a recovery copy newer than the last save is offered in the status bar.
     void OfferRecoveryCopy();
     void WriteCopy();
 
-    MainForm& form_;
+    Form& form_;
+    Session& session_;
+    DeviceLink& link_;
+    ComfortLinks links_;
     int depth_ = 0;
     bool wasAcquiring_ = false;
     std::string offer_;  // the start-up offer of a recovery copy, while nothing has replaced it

@@ -148,7 +148,7 @@ bool TForm1::CursorKeyPressed(const QKeyEvent* event) {
         default: return false;
     }
     const bool shift = mods == Qt::ShiftModifier;
-    view_->Dispatch([&] { form_->Comforts.CursorKeyDown(key, shift); });
+    view_->Dispatch([&] { form_->CursorKeyDown(key, shift); });
     return true;
 }
 

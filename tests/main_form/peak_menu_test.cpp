@@ -8,7 +8,7 @@
 #include <string>
 
 #include "analysis/peak_report.h"
-#include "comfort/comfort_fixture.h"
+#include "comfort_fixture.h"
 #include "support/main_form_fixture.h"
 
 namespace ztmca {

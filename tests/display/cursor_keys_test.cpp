@@ -16,25 +16,25 @@ TEST_F(MainFormTest, ArrowKeysSendTheWheelsCursorCommand) {
     const std::string wheelLabel = Text("Label3");
     ASSERT_FALSE(wheel.empty());
 
-    form->Comforts.CursorKeyDown(CursorKey::Left, false);
+    form->CursorKeyDown(CursorKey::Left, false);
     EXPECT_EQ(form->Display.CursorCh, start);
     t.traffic.clear();
-    form->Comforts.CursorKeyDown(CursorKey::Right, false);
+    form->CursorKeyDown(CursorKey::Right, false);
     EXPECT_EQ(Commands(), wheel);
     EXPECT_EQ(Text("Label3"), wheelLabel);
 }
 
 TEST_F(MainFormTest, ShiftMovesTenAndHomeEndGoToTheDisplayedEnds) {
     const std::int32_t start = form->Display.CursorCh;
-    form->Comforts.CursorKeyDown(CursorKey::Right, true);
+    form->CursorKeyDown(CursorKey::Right, true);
     EXPECT_EQ(form->Display.CursorCh, start + 10);
-    form->Comforts.CursorKeyDown(CursorKey::Left, true);
-    form->Comforts.CursorKeyDown(CursorKey::Left, true);
+    form->CursorKeyDown(CursorKey::Left, true);
+    form->CursorKeyDown(CursorKey::Left, true);
     EXPECT_EQ(form->Display.CursorCh, start - 10);
-    form->Comforts.CursorKeyDown(CursorKey::Home, false);
+    form->CursorKeyDown(CursorKey::Home, false);
     EXPECT_EQ(form->Display.CursorCh, form->Display.DispStartCh);
     EXPECT_EQ(Text("Label3"), std::to_string(form->Display.DispStartCh));
-    form->Comforts.CursorKeyDown(CursorKey::End, true);
+    form->CursorKeyDown(CursorKey::End, true);
     EXPECT_EQ(form->Display.CursorCh, form->Display.DispEndCh);
 }
 
