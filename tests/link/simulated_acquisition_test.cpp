@@ -9,6 +9,7 @@
 #include "main_form/main_form.h"
 #include "link/simulated/simulated_transport.h"
 #include "support/fake_host.h"
+#include "support/pha_setup_steps.h"
 #include "support/fake_link_clock.h"
 
 namespace ztmca {
@@ -28,13 +29,7 @@ protected:
     }
 
     void SetUp(const char* presetSeconds, int stopItem, const char* presetCounts) {
-        host.modalActions.push_back([=](Form& dialog) {
-            dialog.EnterText("PresetRT", presetSeconds);
-            dialog.EnterText("PresetSC", presetCounts);
-            dialog.SelectItem("AcqStop", stopItem);
-            dialog.Click("OkButton");
-        });
-        form->Click("Button10");
+        testing::ConfirmPhaSetup(host, *form, presetSeconds, stopItem, presetCounts);
     }
 
     // Polls as the window's timer does until the acquisition ends; the number of ticks it took.

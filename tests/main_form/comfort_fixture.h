@@ -13,6 +13,7 @@
 #include "link/simulated/simulated_transport.h"
 #include "main_form/main_form.h"
 #include "support/fake_host.h"
+#include "support/pha_setup_steps.h"
 #include "support/fake_link_clock.h"
 
 namespace ztmca::testing {
@@ -62,13 +63,7 @@ protected:
 
     // The PHA set-up: preset time in seconds, stop at time (0) or counts (1).
     void SetUp(const char* presetSeconds, int stopItem, const char* presetCounts = "10000") {
-        host.modalActions.push_back([=](Form& dialog) {
-            dialog.EnterText("PresetRT", presetSeconds);
-            dialog.EnterText("PresetSC", presetCounts);
-            dialog.SelectItem("AcqStop", stopItem);
-            dialog.Click("OkButton");
-        });
-        form->Click("Button10");
+        testing::ConfirmPhaSetup(host, *form, presetSeconds, stopItem, presetCounts);
     }
     // Polls as the window's timer does, one tick per 100 ms, for at most `ticks` ticks.
     int Poll(int ticks) {
