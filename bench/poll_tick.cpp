@@ -66,9 +66,9 @@ void Readout(benchmark::State& state, int channels, std::chrono::microseconds la
     TickRig rig(channels, latency);
     const std::size_t before = bench::AllocationCount();
     for (auto _ : state) {
-        ReadStatusShown(rig.form.Acquisition.Control, rig.form);
+        ReadStatusShown(rig.form.InstrumentControl(), rig.form);
         rig.form.Acquisition.ApplyStatusView();
-        rig.form.Acquisition.ReadSpectrum();
+        rig.form.InstrumentControl().ReadSpectrum();
     }
     state.counters["allocs_per_readout"] =
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());

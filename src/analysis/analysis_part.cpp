@@ -20,7 +20,7 @@ std::span<const std::int32_t> CountsInUse(const SpectrumMemory& memory) {
 }  // namespace
 
 AnalysisPart::AnalysisPart(Form& form, Session& session, Mca& instrument, ViewRequests plot)
-    : Calibration(session.Calibration()), form_(form), state_(session.State()), instrument_(instrument), plot_(std::move(plot)) {}
+    : form_(form), state_(session.State()), calibration_(session.Calibration()), instrument_(instrument), plot_(std::move(plot)) {}
 
 // The calibration boxes work as push buttons: after filling the edit the box is unchecked, which
 // runs its click handler again; that second run finds the box unchecked and does nothing.
@@ -75,11 +75,11 @@ void AnalysisPart::EngCalibClick() {
         case CalibrationOutcome::Done:
             break;
     }
-    SetFieldText(Calibration.Unit, form_[ctl::ChKev].Text);
-    Calibration.Gain = gain;
-    Calibration.Offset = offset;
-    Calibration.Fitted = false;
-    Calibration.Valid = 1;
+    SetFieldText(calibration_.Unit, form_[ctl::ChKev].Text);
+    calibration_.Gain = gain;
+    calibration_.Offset = offset;
+    calibration_.Fitted = false;
+    calibration_.Valid = 1;
     // The energy read-out follows the new calibration at once.
     plot_.RequestRedraw(false);
 }
@@ -107,10 +107,10 @@ void AnalysisPart::FWHMClick() {
         return;
     }
     form_.SetText(ctl::Edit1, Format("Peak %8.2f Ch.", static_cast<double>(fwhm.Centroid)));
-    if (view.EnergyAxis && Calibration.Valid != 0) {
+    if (view.EnergyAxis && calibration_.Valid != 0) {
         // In energy mode the width is the difference of the edges' energies, in the calibration's unit.
-        const double width = EnergyAt(Calibration, fwhm.RightCrossing) - EnergyAt(Calibration, fwhm.LeftCrossing);
-        form_.SetText(ctl::FwhmVal, Format("%8.2f %s", width, FieldText(Calibration.Unit).c_str()));
+        const double width = EnergyAt(calibration_, fwhm.RightCrossing) - EnergyAt(calibration_, fwhm.LeftCrossing);
+        form_.SetText(ctl::FwhmVal, Format("%8.2f %s", width, FieldText(calibration_.Unit).c_str()));
         return;
     }
     form_.SetText(ctl::FwhmVal, Format("%8.2f ch", static_cast<double>(fwhm.Width)));

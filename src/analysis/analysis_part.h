@@ -18,7 +18,6 @@ public:
     AnalysisPart(const AnalysisPart&) = delete;
     AnalysisPart& operator=(const AnalysisPart&) = delete;
 
-    EnergyCalibration& Calibration;
     float SnappedPeak = 0.0f;
 
     void LengChClick();
@@ -35,6 +34,7 @@ private:
 
     Form& form_;
     const AppState& state_;
+    EnergyCalibration& calibration_;
     Mca& instrument_;
     ViewRequests plot_;
 };

@@ -7,20 +7,13 @@
 
 namespace ztmca {
 
-AcquisitionPart::AcquisitionPart(Form& form, Session& session, UsbTransport& transport, LinkClock& clock, ViewRequests plot)
-    : Driver(transport, clock),
-      Control(Driver, session),
-      State(session.State()),
-      Link(Driver.Link),
-      Instrument(Driver.Instrument),
-      form_(form),
-      session_(session),
-      plot_(std::move(plot)) {}
+AcquisitionPart::AcquisitionPart(Form& form, Session& session, AcquisitionControl& control, ViewRequests plot)
+    : form_(form), session_(session), control_(control), state_(session.State()), plot_(std::move(plot)) {}
 
 
 void AcquisitionPart::McaOpenClick() {
-    if (!Control.LinkLost() && State.Acq.DeviceCount != 0) return;
-    const OpenOutcome outcome = Control.Open();
+    if (!control_.LinkLost() && state_.Acq.DeviceCount != 0) return;
+    const OpenOutcome outcome = control_.Open();
     if (outcome.Listed) {
         form_.SetNumber(ctl::Edit2, outcome.DeviceCount);
         form_.SetNumber(ctl::Edit1, outcome.DeviceCount);
@@ -34,44 +27,44 @@ void AcquisitionPart::McaOpenClick() {
         for (const ControlId name :
              {ctl::McaStart, ctl::McaStop, ctl::McaClear, ctl::SxfmStart, ctl::SxfmStop, ctl::SxfmClear})
             form_[name].Enabled = true;
-        form_.SetNumber(ctl::Edit2, State.Acq.DeviceCount);
+        form_.SetNumber(ctl::Edit2, state_.Acq.DeviceCount);
     } else {
         form_.SetText(ctl::Edit2, "Error");
     }
-    if (const std::string why = OpenFailureText(Link.Transport().LastError()); !why.empty())
+    if (const std::string why = OpenFailureText(control_.Driver().Link.Transport().LastError()); !why.empty())
         form_.SetText(ctl::Edit1, why);
 }
 
-void AcquisitionPart::ApplyStatusView() { plot_.TakeStatusView(State.Status); }
+void AcquisitionPart::ApplyStatusView() { plot_.TakeStatusView(state_.Status); }
 
 void AcquisitionPart::SetTimer(bool on) { form_[ctl::Timer1].Enabled = on; }
 
 bool AcquisitionPart::SendStart(const LocalDateTime& start) {
-    if (!Control.SendStart()) return false;
+    if (!control_.SendStart()) return false;
     form_.SetText(ctl::Edit10, form_.Host().FormatDateTime(start));
     return true;
 }
 
 bool AcquisitionPart::SendStop() {
-    if (!Control.SendStop()) return false;
+    if (!control_.SendStop()) return false;
     SetTimer(false);
     return true;
 }
 
 bool AcquisitionPart::StopByOperator() {
-    const bool wasAcquiring = State.Acq.Acquiring == 1;
+    const bool wasAcquiring = state_.Acq.Acquiring == 1;
     if (!SendStop()) return false;
     if (wasAcquiring) session_.EndAcquisition(AcquisitionEnd::Stopped);
     return true;
 }
 
 void AcquisitionPart::McaStartClick() {
-    SpectrumMemory& m = State.Memory;
+    SpectrumMemory& m = state_.Memory;
     m.CurrentHeader = m.LiveHeader;
     // One reading of the clock: the files show the start that Edit10 shows.
     const LocalDateTime start = form_.Host().Now();
     if (InstrumentOpen()) {
-        Control.SendMode(0);
+        control_.SendMode(0);
         SendStart(start);
         SetTimer(true);
     }
@@ -81,19 +74,19 @@ void AcquisitionPart::McaStartClick() {
 }
 
 void AcquisitionPart::McaStopClick() {
-    Control.SendMode(0);
+    control_.SendMode(0);
     // An accepted stop redraws the read-outs and the title, so the run no longer looks alive.
     plot_.RequestRedraw(StopByOperator());
 }
 
 void AcquisitionPart::McaClearClick() {
-    Control.SendMode(0);
-    Control.SendClear();
+    control_.SendMode(0);
+    control_.SendClear();
     plot_.RequestRedraw(true);
 }
 
 void AcquisitionPart::SxfmStartClick() {
-    Control.SendMode(State.Mcs.ModeCode);
+    control_.SendMode(state_.Mcs.ModeCode);
     SendStart(form_.Host().Now());
     SetTimer(true);
     form_.SetText(ctl::Edit8, "MCS");
@@ -102,21 +95,21 @@ void AcquisitionPart::SxfmStartClick() {
 }
 
 void AcquisitionPart::SxfmStopClick() {
-    Control.SendMode(State.Mcs.ModeCode);
-    if (State.Acq.Acquiring == 1 && StopByOperator()) plot_.RequestRedraw(true);
+    control_.SendMode(state_.Mcs.ModeCode);
+    if (state_.Acq.Acquiring == 1 && StopByOperator()) plot_.RequestRedraw(true);
 }
 
 void AcquisitionPart::SxfmPauseClick() { SxfmStopClick(); }
 
 void AcquisitionPart::SxfmClearClick() {
-    Control.SendMode(State.Mcs.ModeCode);
-    Control.SendClear();
+    control_.SendMode(state_.Mcs.ModeCode);
+    control_.SendClear();
     plot_.RequestRedraw(true);
 }
 
 void AcquisitionPart::Timer1Timer() {
     plot_.NeedFullRedraw();
-    const TickReport tick = Control.Tick();
+    const TickReport tick = control_.Tick();
     if (!tick.StatusRead) {
         if (!tick.LinkLost) return;
         SetTimer(false);
@@ -126,8 +119,8 @@ void AcquisitionPart::Timer1Timer() {
     }
     form_.SetNumber(ctl::Edit13, static_cast<std::int32_t>(tick.StatusBytes));
     ApplyStatusView();
-    if (tick.Mcs) form_.SetNumber(ctl::Edit4, State.Status.I32(status::kSweeps));
-    form_.SetNumber(ctl::Edit9, State.Memory.MemorySize);
+    if (tick.Mcs) form_.SetNumber(ctl::Edit4, state_.Status.I32(status::kSweeps));
+    form_.SetNumber(ctl::Edit9, state_.Memory.MemorySize);
     SetTimer(!tick.Ended);
     plot_.RequestRedraw(true);
 }

@@ -6,30 +6,20 @@
 #include "app/form.h"
 #include "app/view_requests.h"
 #include "link/acquisition_control.h"
-#include "link/mca_driver.h"
 #include "session/session.h"
 
 namespace ztmca {
 
 class AcquisitionPart {
 public:
-    AcquisitionPart(Form& form, Session& session, UsbTransport& transport, LinkClock& clock, ViewRequests plot);
+    AcquisitionPart(Form& form, Session& session, AcquisitionControl& control, ViewRequests plot);
     AcquisitionPart(const AcquisitionPart&) = delete;
     AcquisitionPart& operator=(const AcquisitionPart&) = delete;
 
-    // The view that status reads move and that repaints after each step.
-
-    McaDriver Driver;
-    AcquisitionControl Control;
-    AppState& State;
-    DeviceLink& Link;
-    Mca& Instrument;
-
-    bool InstrumentOpen() const { return Control.InstrumentOpen(); }
+    bool InstrumentOpen() const { return control_.InstrumentOpen(); }
 
     void McaOpenClick();
     void ApplyStatusView();
-    bool ReadSpectrum() { return Control.ReadSpectrum(); }
     void McaStartClick();
     void McaStopClick();
     void McaClearClick();
@@ -48,6 +38,8 @@ private:
 
     Form& form_;
     Session& session_;
+    AcquisitionControl& control_;
+    AppState& state_;
     ViewRequests plot_;
 };
 

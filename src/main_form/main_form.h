@@ -11,7 +11,9 @@
 #include "display/view_part.h"
 #include "files/files_part.h"
 #include "formats/exchange_part.h"
+#include "link/acquisition_control.h"
 #include "link/acquisition_part.h"
+#include "link/mca_driver.h"
 #include "main_form/calibration_dialog.h"
 #include "main_form/peak_table_window.h"
 #include "main_form/operator_comforts.h"
@@ -30,11 +32,15 @@ namespace ztmca {
 class MainForm : public Form {
     // The spectra, ROIs and calibration the parts work on: made before them, gone after them.
     ztmca::Session session_;
+    // The instrument's driver and the acquisition control over it: services the parts share.
+    McaDriver driver_;
+    AcquisitionControl control_;
 
 public:
     MainForm(FormHost& host, UsbTransport& transport, LinkClock& clock = SteadyLinkClock());
 
     ztmca::Session& Session() { return session_; }
+    AcquisitionControl& InstrumentControl() { return control_; }
 
     const Bitmap* Canvas(std::string_view paintBox) const override;
     bool PictureCurrent(std::string_view paintBox) const override;
@@ -43,7 +49,7 @@ public:
     ViewPart View;
     RoiPart Roi;
     // The view's buttons, wheel, keys and pointer.
-    ViewControls ViewControl{*this, session_, Acquisition.Control, View, [this]() -> PlotDecorations& { return Roi; }};
+    ViewControls ViewControl{*this, session_, control_, View, [this]() -> PlotDecorations& { return Roi; }};
     AnalysisPart Analysis;
     FilesPart Files;
     SetupPart Setup;
@@ -61,7 +67,7 @@ public:
          [this](std::string_view notice) { SayWhy(notice); }}};
 
     // The status bar and the recovery copies, around every event.
-    OperatorComforts Comforts{*this, session_, Acquisition.Link,
+    OperatorComforts Comforts{*this, session_, driver_.Link,
                               {[this] { return Files.Snapshot(); },
                                [this](std::string_view title, const std::string& folder) { Files.Read1Click(title, folder); }}};
 
@@ -70,7 +76,7 @@ public:
     // Found peaks, fits and chosen lines; drawn over the trace.
     PeakPart Peaks{session_, ViewRequestsOf(), PeakLinksOf()};
     RoiTableWindow RoiWindow{Host(), RoiTableLinksOf()};
-    PeakTableWindow PeakWindow{Host(), {Peaks.Peaks, Analysis.Calibration, Peaks.Lines}};
+    PeakTableWindow PeakWindow{Host(), {Peaks.Peaks, session_.Calibration(), Peaks.Lines}};
 
     // The operator's workbench: ROI sets in files, spectrum arithmetic, pictures of the plot.
     RoiSetFiles RoiSets{*this, session_, {[this] { Roi.SendRoiWindow(); }, [this] { Roi.ShowListedRoi(); }},

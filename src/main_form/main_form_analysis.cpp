@@ -16,7 +16,7 @@ CalibrationDialogLinks MainForm::CalibrationLinks() {
             if (ChannelOf(peak) == View.Display.CursorCh) TryStrToSingle(Format("%8.2f", static_cast<double>(peak)), channel);
             return static_cast<double>(channel);
         },
-        [this] { return ChannelsInUse(Acquisition.State.Memory.MemorySize); },
+        [this] { return ChannelsInUse(session_.State().Memory.MemorySize); },
         [this](const EnergyCalibration& calibration) { ApplyCalibration(calibration); },
         [this](std::string_view text) { SetText(ctl::Edit1, text); },
     };
@@ -25,13 +25,13 @@ CalibrationDialogLinks MainForm::CalibrationLinks() {
 RoiTableLinks MainForm::RoiTableLinksOf() {
     return {
         [this] {
-            const SpectrumMemory& m = Acquisition.State.Memory;
+            const SpectrumMemory& m = session_.State().Memory;
             return std::span<const std::int32_t>(m.MainCounts.data(),
                                                  static_cast<std::size_t>(ChannelsInUse(m.MemorySize)));
         },
-        [this] { return Acquisition.State.Acq.LiveTime / 10.0; },
+        [this] { return session_.State().Acq.LiveTime / 10.0; },
         Roi.Rois,
-        Analysis.Calibration,
+        session_.Calibration(),
         [this](std::string_view text) { SetText(ctl::Edit1, text); },
         [this](std::int32_t low, std::int32_t high) -> const PeakRow* {
             for (const PeakRow& row : Peaks.Peaks.Rows())
@@ -66,7 +66,7 @@ void MainForm::RoiTable1Click() {
 }
 
 void MainForm::ApplyCalibration(const EnergyCalibration& calibration) {
-    Analysis.Calibration = calibration;
+    session_.Calibration() = calibration;
     FollowAnalysis();
     View.RequestRedraw(false);
     // The calibration dialog applies it from its own window, outside the main window's events.
@@ -74,7 +74,7 @@ void MainForm::ApplyCalibration(const EnergyCalibration& calibration) {
 }
 
 void MainForm::FollowAnalysis() {
-    const EnergyCalibration& c = Analysis.Calibration;
+    const EnergyCalibration& c = session_.Calibration();
     const Coefficients now = CalibrationCoefficients(c);
     const bool calibrated = c.Valid != 0;
     if (calibrated != axisCalibrated_ || now.C0 != axisCalibration_.C0 || now.C1 != axisCalibration_.C1 ||
@@ -94,7 +94,7 @@ void MainForm::FollowAnalysis() {
 }
 
 void MainForm::FillRoiTablePage(ReportInput& input) {
-    const EnergyCalibration& c = Analysis.Calibration;
+    const EnergyCalibration& c = session_.Calibration();
     const std::string unit = FieldText(c.Unit);
     if (c.Valid == 0) {
         input.SecondPageLines.push_back("Calibration: none");

@@ -12,7 +12,7 @@ namespace ztmca {
 PeakLinks MainForm::PeakLinksOf() {
     return {
         [this] {
-            const SpectrumMemory& m = Acquisition.State.Memory;
+            const SpectrumMemory& m = session_.State().Memory;
             return std::span<const std::int32_t>(m.MainCounts.data(),
                                                  static_cast<std::size_t>(ChannelsInUse(m.MemorySize)));
         },
@@ -32,7 +32,7 @@ void MainForm::BindPeakHandlers() {
 }
 
 FwhmHint MainForm::MeasuredWidth() {
-    const SpectrumMemory& m = Acquisition.State.Memory;
+    const SpectrumMemory& m = session_.State().Memory;
     const std::span<const std::int32_t> counts(m.MainCounts.data(), static_cast<std::size_t>(ChannelsInUse(m.MemorySize)));
     const auto measure = [&](double channel, FwhmHint& hint) {
         FwhmResult r;

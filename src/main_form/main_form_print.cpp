@@ -14,7 +14,7 @@ void MainForm::FillReport(ReportInput& input) {
     input.FullScale = FullScaleTable[static_cast<std::size_t>(std::clamp(Display.VfsIndex, 1, kFullScaleEntries - 1))];
     input.DataColor = Display.DataColor;
     input.EnergyAxis = Display.EnergyAxisOn == 1;
-    input.Calibration = Analysis.Calibration;
+    input.Calibration = session_.Calibration();
     const auto curves = Peaks.Peaks.Curves();
     input.FittedCurves.assign(curves.begin(), curves.end());
     if ((*this)[ctl::PrintRoiTable].Checked) FillRoiTablePage(input);

@@ -34,7 +34,7 @@ TEST_F(Zoom, TheInstrumentsViewComesBackWhenTheZoomEnds) {
     EXPECT_EQ(form->Display.DispStartCh, 200);
     EXPECT_EQ(form->Display.DispEndCh, 300);
 
-    ReadStatusShown(form->Acquisition.Control, *form);
+    ReadStatusShown(form->InstrumentControl(), *form);
     form->Acquisition.ApplyStatusView();
     EXPECT_EQ(form->Display.DispStartCh, 200) << "the poll leaves the zoom";
     EXPECT_EQ(form->Display.CursorCh, t.status.I16(status::kCursor)) << "the cursor still follows the instrument";

@@ -90,7 +90,7 @@ TEST_F(PollLoopTest, ReadOutOfAnOversizedMemoryStopsAtTheLastChannel) {
     Open();
     form->State.Memory.MemorySize = 20000;
     t.channels[8191] = 5;
-    EXPECT_TRUE(form->Acquisition.ReadSpectrum());
+    EXPECT_TRUE(form->InstrumentControl().ReadSpectrum());
     EXPECT_EQ(All(), BlockReads(1, 64));
     EXPECT_EQ(form->State.Memory.MainCounts[8191], 5);
 }
@@ -363,7 +363,7 @@ TEST_F(PollLoopTest, ReadOutSumsOnlyTheChannelsOfWholeBlocks) {
     form->State.Memory.MemorySize = 1000;
     form->State.Memory.MainCounts[999] = 5000000;  // stale, past the 7 blocks read
     t.channels[500] = 40;
-    EXPECT_TRUE(form->Acquisition.ReadSpectrum());
+    EXPECT_TRUE(form->InstrumentControl().ReadSpectrum());
     EXPECT_EQ(All(), BlockReads(1, 7));
     EXPECT_EQ(form->State.Memory.PeakCount, 40);
     EXPECT_EQ(form->State.Memory.CountsSoFar, 40u);

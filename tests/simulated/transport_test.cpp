@@ -160,10 +160,10 @@ TEST(SimulatedTransport, ProgramReadOutsTakeTheInstrumentsMemoryAndStatus) {
     ASSERT_TRUE(form.Link.SendCommand("$G;"));
     sim.Wait(std::chrono::seconds(3));
     ASSERT_TRUE(form.Link.SendCommand("$S;"));
-    ASSERT_TRUE(ReadStatusShown(form.Acquisition.Control, form));
+    ASSERT_TRUE(ReadStatusShown(form.InstrumentControl(), form));
     EXPECT_EQ(form.State.Status.I16(status::kMemorySize), 8192);
     form.State.Memory.MemorySize = 8192;
-    ASSERT_TRUE(form.Acquisition.ReadSpectrum());
+    ASSERT_TRUE(form.InstrumentControl().ReadSpectrum());
     std::uint64_t sum = 0;
     for (int c = 0; c < 8192; ++c) {
         ASSERT_EQ(form.State.Memory.MainCounts[c], static_cast<std::int32_t>(sim.instrument->Count(c))) << c;
