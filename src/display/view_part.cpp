@@ -182,8 +182,8 @@ void ViewPart::TakeStatusView(const DeviceStatus& s) {
         Display.LogScale = 1;
     } else {
         Display.LogScale = 0;
-        // The block may carry any index: it is kept to the table's ends.
-        Display.VfsIndex = std::clamp<std::int32_t>(s.I16(status::kVfsIndex), 1, kFullScaleEntries - 1);
+        const std::int16_t index = s.I16(status::kVfsIndex);
+        Display.VfsIndex = index == 0 ? 1 : index;
     }
     // The grid and scale strip belong to the scale: a new one from the instrument needs its axis.
     if (Display.LogScale != logBefore || Display.VfsIndex != vfsBefore) DrawCurrentAxis();
