@@ -13,6 +13,18 @@ namespace ztmca {
 
 class Form;
 
+// The kinds of file whose folders the file dialogs remember between runs.
+namespace folders {
+constexpr std::string_view kSpectra = "spectra";
+constexpr std::string_view kDumps = "dumps";
+constexpr std::string_view kInformation = "information";
+constexpr std::string_view kReports = "reports";
+constexpr std::string_view kStandards = "standards";
+constexpr std::string_view kExchange = "exchange";
+constexpr std::string_view kRois = "rois";
+constexpr std::string_view kPictures = "pictures";
+}  // namespace folders
+
 struct FileDialogOptions {
     std::string Title;
     std::string Filter;      // "name(*.ext)|*.ext|name(*.*)|*.*"
@@ -20,6 +32,8 @@ struct FileDialogOptions {
     std::string InitialDir;
     // When set, receives the 0-based index of the filter the operator chose (-1: not known).
     int* ChosenFilter = nullptr;
+    // The kind whose folder the dialog starts in and remembers (one of folders::); empty: none.
+    std::string_view FolderKind = {};
 };
 
 // Where a print job goes: the printer chosen in the printer set-up (or the system's default), or

@@ -16,6 +16,7 @@ struct DialogTexts {
     std::string_view Title;       // empty: the toolkit's own
     std::string_view Filter;      // "name(*.ext)|*.ext|..." pairs
     std::string_view DefaultExt;  // without the dot
+    std::string_view FolderKind = {};  // whose folder the dialog remembers
 };
 
 // The spectrum as the file holds it, for a conversion to another exchange format: every channel

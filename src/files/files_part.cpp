@@ -75,7 +75,11 @@ void FilesPart::Read1Click(std::string_view title, const std::string& initialDir
     const FileFormat& format = SpectrumFileFormat();
     std::string path;
     FileDialogOptions dialog = DialogOptions(format.Open);
-    if (!title.empty()) dialog.Title = title;
+    // A dialog of its own title (the recovery copies) keeps its folder out of the spectra's.
+    if (!title.empty()) {
+        dialog.Title = title;
+        dialog.FolderKind = {};
+    }
     dialog.InitialDir = initialDir;
     if (!form_.Host().AskOpenFile(dialog, path)) return;
     // A file that cannot be read or is not a spectrum leaves the displayed spectrum whole: its

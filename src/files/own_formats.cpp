@@ -42,10 +42,11 @@ bool EncodeIni(const SpectrumSnapshot& s, std::vector<std::uint8_t>& out, std::s
 }
 
 const std::array<FileFormat, 3> kOwnFormats = {{
-    {"dat", "dat", {"", "spectrum(*.dat)|*.dat|alllfile(*.*)|*.*", "dat"},
-     {"DataFileOpen", "spectrum(*.dat)|*.dat|allfiles(*.*)|*.*", "dat"}, EncodeDat, DecodeDat},
-    {"txt", "txt", {"", "spectrum(*.txt)|*.txt|alllfile(*.*)|*.*", "txt"}, {}, EncodeTxt, nullptr},
-    {"ini", "ini", {"", "Mcainf(*.ini)|*.ini|allfile(*.*)|*.*", "ini"}, {}, EncodeIni, nullptr},
+    {"dat", "dat", {"", "spectrum(*.dat)|*.dat|alllfile(*.*)|*.*", "dat", folders::kSpectra},
+     {"DataFileOpen", "spectrum(*.dat)|*.dat|allfiles(*.*)|*.*", "dat", folders::kSpectra}, EncodeDat, DecodeDat},
+    {"txt", "txt", {"", "spectrum(*.txt)|*.txt|alllfile(*.*)|*.*", "txt", folders::kDumps}, {}, EncodeTxt, nullptr},
+    {"ini", "ini", {"", "Mcainf(*.ini)|*.ini|allfile(*.*)|*.*", "ini", folders::kInformation}, {}, EncodeIni,
+     nullptr},
 }};
 
 }  // namespace
@@ -56,7 +57,8 @@ const FileFormat& InfoFileFormat() { return kOwnFormats[2]; }
 std::span<const FileFormat> OwnFormats() { return kOwnFormats; }
 
 FileDialogOptions DialogOptions(const DialogTexts& texts) {
-    return {std::string(texts.Title), std::string(texts.Filter), std::string(texts.DefaultExt), ""};
+    return {std::string(texts.Title), std::string(texts.Filter), std::string(texts.DefaultExt), "", nullptr,
+            texts.FolderKind};
 }
 
 }  // namespace ztmca

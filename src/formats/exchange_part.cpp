@@ -20,7 +20,7 @@ ExchangePart::ExchangePart(FormHost& host, Session& session, SnapshotSource disp
 void ExchangePart::ExportClick() {
     int chosen = -1;
     // No default suffix: the dialog would add it whatever the filter, and the filter decides.
-    FileDialogOptions dialog{"Export", ExchangeSaveFilter(), "", ""};
+    FileDialogOptions dialog{"Export", ExchangeSaveFilter(), "", "", nullptr, folders::kExchange};
     dialog.ChosenFilter = &chosen;
     std::string path;
     if (!host_.AskSaveFile(dialog, path)) return;
@@ -46,7 +46,7 @@ void ExchangePart::ExportClick() {
 
 void ExchangePart::ImportClick() {
     int chosen = -1;
-    FileDialogOptions dialog{"Import", ExchangeOpenFilter(), "", ""};
+    FileDialogOptions dialog{"Import", ExchangeOpenFilter(), "", "", nullptr, folders::kExchange};
     dialog.ChosenFilter = &chosen;
     std::string path;
     if (!host_.AskOpenFile(dialog, path)) return;

@@ -18,7 +18,8 @@ void MainForm::BindWorkbenchHandlers() {
 
 void MainForm::SavePicture1Click() {
     std::string path;
-    if (!Host().AskSaveFile({"Save picture", "PNG picture(*.png)|*.png|SVG picture(*.svg)|*.svg", "png", "", nullptr},
+    if (!Host().AskSaveFile({"Save picture", "PNG picture(*.png)|*.png|SVG picture(*.svg)|*.svg", "png", "", nullptr,
+                             folders::kPictures},
                             path))
         return;
     std::string why;

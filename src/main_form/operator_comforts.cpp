@@ -4,12 +4,12 @@
 #include <string>
 
 #include "app/main_controls.h"
-#include "main_form/folder_kind.h"
 
 namespace ztmca {
 namespace {
 
 constexpr char kLastSaveKey[] = "LastSave";
+constexpr std::string_view kRecoverTitle = "Recover";
 
 bool HasCounts(const SpectrumMemory& m) {
     const int n = ChannelsInUse(m.MemorySize);

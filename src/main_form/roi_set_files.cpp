@@ -27,7 +27,7 @@ void RoiSetFiles::Refuse(const std::string& why) {
 
 void RoiSetFiles::SaveRois1Click() {
     std::string path;
-    if (!form_.Host().AskSaveFile({"Save ROIs", kFilter, "roi", "", nullptr}, path)) return;
+    if (!form_.Host().AskSaveFile({"Save ROIs", kFilter, "roi", "", nullptr, folders::kRois}, path)) return;
     const std::string text = EncodeRoiSet(session_.Rois());
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     if (SaveFileAtomically(PathFromUtf8(path), {bytes, text.size()}) != SaveResult::Saved) {
@@ -40,7 +40,7 @@ void RoiSetFiles::SaveRois1Click() {
 
 void RoiSetFiles::LoadRois1Click() {
     std::string path;
-    if (!form_.Host().AskOpenFile({"Load ROIs", kFilter, "roi", "", nullptr}, path)) return;
+    if (!form_.Host().AskOpenFile({"Load ROIs", kFilter, "roi", "", nullptr, folders::kRois}, path)) return;
     const std::string name = FileNamePart(path);
     RegularFile file;
     std::string why;

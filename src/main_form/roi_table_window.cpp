@@ -50,6 +50,7 @@ void RoiTableWindow::RoiTableExportClick() {
     options.Title = "ROI table";
     options.Filter = "ROI table(*.csv)|*.csv|allfiles(*.*)|*.*";
     options.DefaultExt = "csv";
+    options.FolderKind = folders::kReports;
     std::string path;
     if (!Host().AskSaveFile(options, path)) return;
     const std::string text = RoiTableText(Rows, links_.Calibration, ',');

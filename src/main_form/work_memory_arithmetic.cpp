@@ -79,7 +79,8 @@ std::string WorkMemoryArithmetic::SubtractBackground(const SubtractRequest& requ
     std::unique_ptr<SpectrumLoadBuffer> file;
     if (request.Source == BgSourceChoice::File) {
         std::string path;
-        const FileDialogOptions options{"Background", "Spectrum(*.dat)|*.dat|All files(*.*)|*.*", "dat", "", nullptr};
+        const FileDialogOptions options{"Background", "Spectrum(*.dat)|*.dat|All files(*.*)|*.*", "dat", "", nullptr,
+                                        folders::kSpectra};
         if (!form_.Host().AskOpenFile(options, path)) return "No background file chosen";
         file = std::make_unique<SpectrumLoadBuffer>();
         std::string why;

@@ -47,7 +47,7 @@ bool PrintPart::Prepare(PrintTarget& target, const char* what, const std::string
     }
     // No queue to print on, or a file was asked for: the page goes into a PDF of the operator's
     // naming (the save dialog asks before it replaces a file).
-    const FileDialogOptions dialog{"", "PDF (*.pdf)|*.pdf", "pdf", offered};
+    const FileDialogOptions dialog{"", "PDF (*.pdf)|*.pdf", "pdf", offered, nullptr, folders::kReports};
     return host_.AskSaveFile(dialog, target.PdfPath);
 }
 

@@ -127,7 +127,8 @@ void EditStdForm::ReportDivision(int row) {
 void EditStdForm::SaveRefClick() { dm_.SaveStdTable(Host()); }
 
 void EditStdForm::ExportResClick() {
-    const FileDialogOptions dialog{"Export Results", "CSV(*.csv)|*.csv|allfiles(*.*)|*.*", "csv", dm_.TableDirectory};
+    const FileDialogOptions dialog{"Export Results", "CSV(*.csv)|*.csv|allfiles(*.*)|*.*", "csv", dm_.TableDirectory,
+                                   nullptr, folders::kReports};
     std::string path;
     if (!Host().AskSaveFile(dialog, path)) return;
     const std::string text = FormatResultsCsv(dm_.Table, spectrum_.Name, spectrum_.LiveTime);

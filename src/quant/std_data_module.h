@@ -37,8 +37,10 @@ public:
     // Where the standards' spectra are looked for: the last chosen table file's directory with its
     // separator, or empty (the working directory) before any table was chosen.
     std::string TableDirectory;
-    FileDialogOptions OpenDialog1{"", "Std Reference(*.ref)|*.ref|MCA Data(*.dat)|*.dat", "dat", ""};
-    FileDialogOptions SaveDialog1{"", "Std Reference(*.ref)|*.ref|allfiles(*.*)|*.*", "ref", ""};
+    FileDialogOptions OpenDialog1{"", "Std Reference(*.ref)|*.ref|MCA Data(*.dat)|*.dat", "dat", "", nullptr,
+                                  folders::kStandards};
+    FileDialogOptions SaveDialog1{"", "Std Reference(*.ref)|*.ref|allfiles(*.*)|*.*", "ref", "", nullptr,
+                                  folders::kStandards};
 
     FilterWidths Widths() const { return {SideWidth, CenterWidth}; }
     const FitRow& Reference(int k) const { return store_->Rows[static_cast<std::size_t>(k)]; }

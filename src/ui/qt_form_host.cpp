@@ -17,7 +17,6 @@
 #include <QSettings>
 
 #include "app/utf8_text.h"
-#include "main_form/folder_kind.h"
 #include "ui/form_dialog.h"
 #include "ui/qt_print_job.h"
 
@@ -118,7 +117,7 @@ QString FolderKey(std::string_view kind) {
 }
 
 bool AskFile(QWidget* parent, const FileDialogOptions& options, std::string& path, bool save) {
-    const std::string_view kind = FolderKindOf(options);
+    const std::string_view kind = options.FolderKind;
     QString start = QString::fromStdString(options.InitialDir);
     QSettings settings(QStringLiteral("ztmca"), QStringLiteral("ztmca"));
     // A bare file name is offered in the kind's remembered folder.

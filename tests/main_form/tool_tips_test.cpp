@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "app/about_form.h"
-#include "main_form/folder_kind.h"
 #include "main_form/tool_tips.h"
 #include "quant/edit_std_form.h"
 #include "setup/mcs_setup_form.h"
@@ -39,28 +38,6 @@ TEST_F(MainFormTest, EveryControlOfEveryWindowHasATooltip) {
     EXPECT_EQ(ToolTipFor("TEditStd", "Std12Kratio"), "K-ratio of this standard");
     // A control of another window does not borrow a tip of the same name.
     EXPECT_TRUE(ToolTipFor("TMcaAbout", "Edit12").empty());
-}
-
-TEST(FolderKind, EachDialogRemembersTheFolderOfItsKind) {
-    struct Case {
-        FileDialogOptions options;
-        std::string_view kind;
-    };
-    const Case cases[] = {
-        {{"DataFileOpen", "spectrum(*.dat)|*.dat|allfiles(*.*)|*.*", "dat", ""}, "spectra"},
-        {{"", "spectrum(*.txt)|*.txt|alllfile(*.*)|*.*", "txt", ""}, "dumps"},
-        {{"", "Mcainf(*.ini)|*.ini|allfile(*.*)|*.*", "ini", ""}, "information"},
-        {{"", "PDF (*.pdf)|*.pdf", "pdf", ""}, "reports"},
-        {{"Export Results", "CSV(*.csv)|*.csv|allfiles(*.*)|*.*", "csv", ""}, "reports"},
-        {{"", "Std Reference(*.ref)|*.ref|MCA Data(*.dat)|*.dat", "dat", ""}, "standards"},
-        {{"Export", "N42 XML(*.n42)|*.n42|CSV(*.csv)|*.csv", "", ""}, "exchange"},
-        {{"Save ROIs", "ROI set(*.roi)|*.roi|All files(*.*)|*.*", "roi", ""}, "rois"},
-        {{"Save picture", "PNG picture(*.png)|*.png|SVG picture(*.svg)|*.svg", "png", ""}, "pictures"},
-        {{"Import", "All(*.n42;*.spe)|*.n42;*.spe", "", ""}, "exchange"},
-        {{std::string(kRecoverTitle), "spectrum(*.dat)|*.dat", "dat", "/x"}, ""},
-        {{"", "odd", "", ""}, ""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(FolderKindOf(c.options), c.kind) << c.options.Filter;
 }
 
 }  // namespace

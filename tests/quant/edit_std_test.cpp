@@ -133,6 +133,9 @@ TEST_F(EditStdTest, SaveTableWritesTheTableAndExportWritesTheResults) {
               "Cu,cu.dat,60.50,1.250,1.000,60.50,brass.dat,123.4\r\n"
               "\"Zn,a\",zn.dat,39.50,0.000,2.000,79.00,brass.dat,123.4\r\n");
     EXPECT_EQ(host.fileDialogs[1].DefaultExt, "csv");
+    // The table remembers the standards' folder, the results the reports'.
+    EXPECT_EQ(host.fileDialogs[0].FolderKind, folders::kStandards);
+    EXPECT_EQ(host.fileDialogs[1].FolderKind, folders::kReports);
     EXPECT_TRUE(host.errors.empty());
     host.paths = {Path("no/dir/results.csv")};
     Editor().Click("ExportRes");
