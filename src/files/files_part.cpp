@@ -41,11 +41,11 @@ FilesPart::FilesPart(Form& form, Session& session, ViewRequests plot, const std:
     : form_(form), session_(session), state_(session.State()), plot_(std::move(plot)), instrument_(instrument) {}
 
 const SpectrumSnapshot& FilesPart::Snapshot() {
-    FillSnapshot(snapshot_, state_, session_.Calibration(), session_.Rois(), CommentBox, instrument_);
+    // The comment box's text is what the spectrum file stores as its comment.
+    FillSnapshot(snapshot_, state_, session_.Calibration(), session_.Rois(), form_[ctl::Edit14].Text, instrument_);
     return snapshot_;
 }
 
-void FilesPart::Edit14Change() { CommentBox = form_[ctl::Edit14].Text; }
 
 // The save-as action of the information file: the dialog starts in the directory of the current
 // name, and a confirmed choice becomes the name. False when cancelled.

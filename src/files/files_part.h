@@ -21,8 +21,6 @@ public:
     FilesPart& operator=(const FilesPart&) = delete;
 
     std::string AcqInfoFileName = "untitled.ini";
-    // The comment box's text: what the spectrum file stores as its comment.
-    std::string CommentBox = "Comment";
 
     void Write1Click();
     // A dialog of its own title and folder reads the same way ("Recover...").
@@ -31,7 +29,6 @@ public:
     void SaveAcqInfClick();
     void FileSaveAs1BeforeExecute(FileDialogOptions& dialog);
     void FileSaveAs1Accept(const std::string& path);
-    void Edit14Change();
 
     // The displayed spectrum as every writer takes it.
     const SpectrumSnapshot& Snapshot();

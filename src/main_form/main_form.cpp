@@ -38,7 +38,6 @@ MainForm::MainForm(FormHost& host, UsbTransport& transport, LinkClock& clock)
     BuildDesign();
     BindHandlers();
     Files.AcqInfoFileName = "untitled.ini";
-    Files.CommentBox = (*this)[ctl::Edit14].Text;
     ResetToDefaults(State);
     (*this)[ctl::Timer1].Enabled = false;
     View.DisplayStartup();
@@ -175,7 +174,6 @@ void MainForm::BindHandlers() {
     On(ctl::SnapPeak, Event::Click, [this] { Analysis.SnapPeakClick(); });
     On(ctl::FWHM, Event::Click, [this] { Analysis.FWHMClick(); });
 
-    On(ctl::Edit14, Event::Change, [this] { Files.Edit14Change(); });
     On(ctl::Write1, Event::Click, [this] { Files.Write1Click(); });
     On(ctl::Read1, Event::Click, [this] {
         if (MayReplaceMcaSpectrum()) Files.Read1Click();
