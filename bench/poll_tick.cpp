@@ -21,18 +21,18 @@ struct TickRig {
         options.InputRate = 100000;
         transport.AddInstrument("ZTSIM001", options);
         form.Acquisition.McaOpenClick();
-        if (form.State.Acq.DeviceOpened == 0) {
-            transport.Open("ZTSIM001", form.Link.HandleSlots[0]);
-            form.State.Acq.DeviceOpened = 1;
+        if (form.State().Acq.DeviceOpened == 0) {
+            transport.Open("ZTSIM001", form.Link().HandleSlots[0]);
+            form.State().Acq.DeviceOpened = 1;
         }
         char command[16];
         std::snprintf(command, sizeof command, "$M%d;", channels / 128);
-        form.Link.SendCommand(command);
-        form.Link.SendCommand("$P0;");
-        form.Link.SendCommand("$D0;");
-        form.Link.SendCommand("$G;");
-        form.State.Memory.MemorySize = channels;
-        form.State.Acq.Acquiring = 1;
+        form.Link().SendCommand(command);
+        form.Link().SendCommand("$P0;");
+        form.Link().SendCommand("$D0;");
+        form.Link().SendCommand("$G;");
+        form.State().Memory.MemorySize = channels;
+        form.State().Acq.Acquiring = 1;
         form["Timer1"].Enabled = true;
         transport.SetLatency(latency);
         form.Acquisition.Timer1Timer();  // the first tick sizes everything

@@ -28,7 +28,7 @@ void BM_PollTickWithRecoveryCopy(benchmark::State& state) {
         transport.AddInstrument("ZTSIM001", options);
         MainForm form(host, transport);
         form.Click("McaOpen");
-        form.Link.SendCommand("$M64;");
+        form.Link().SendCommand("$M64;");
         form.Click("McaStart");
         form.Comforts.Interval = std::chrono::steady_clock::duration::zero();
         form.TimerTick("Timer1");  // the first tick sizes everything
@@ -36,7 +36,7 @@ void BM_PollTickWithRecoveryCopy(benchmark::State& state) {
         for (auto _ : state) form.TimerTick("Timer1");
         state.counters["allocs_per_tick"] =
             static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
-        state.counters["channels"] = form.State.Memory.MemorySize;
+        state.counters["channels"] = form.State().Memory.MemorySize;
     }
     std::error_code ec;
     std::filesystem::remove_all(root, ec);

@@ -35,9 +35,9 @@ void MeasureRedraws(benchmark::State& state, MainForm& form) {
     form.View.RequestRedraw(true);
     const std::size_t before = ztmca::bench::AllocationCount();
     for (auto _ : state) {
-        form.Display.RedrawNeeded = 1;
+        form.Display().RedrawNeeded = 1;
         form.View.PaintBox1Paint();
-        benchmark::DoNotOptimize(form.Bitmaps.PaintBox.Data());
+        benchmark::DoNotOptimize(form.Bitmaps().PaintBox.Data());
     }
     const double allocations = static_cast<double>(ztmca::bench::AllocationCount() - before);
     state.counters["allocs_per_redraw"] = allocations / static_cast<double>(state.iterations());
@@ -61,14 +61,14 @@ struct BenchWindow {
 // Arguments: large layout, dot trace, linear scale.
 void BM_FullRedraw(benchmark::State& state) {
     BenchWindow form(state.range(0) == 1);
-    FillSpectrum(form->State.Memory.MainCounts);
-    form->State.Memory.MemorySize = 8192;
-    form->Display.DispStartCh = 0;
-    form->Display.DispEndCh = 8191;
-    form->Display.CursorCh = 4096;
-    form->Display.LineMode = state.range(1) == 1 ? 0 : 1;
+    FillSpectrum(form->State().Memory.MainCounts);
+    form->State().Memory.MemorySize = 8192;
+    form->Display().DispStartCh = 0;
+    form->Display().DispEndCh = 8191;
+    form->Display().CursorCh = 4096;
+    form->Display().LineMode = state.range(1) == 1 ? 0 : 1;
     if (state.range(2) == 1) {
-        form->Display.VfsIndex = 8;
+        form->Display().VfsIndex = 8;
         form->View.DrawLinearAxis(true);
     } else {
         form->View.DrawLogAxis(true);
@@ -84,10 +84,10 @@ BENCHMARK(BM_FullRedraw)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark:
 // the trace. Argument: large layout.
 void BM_RedrawWithPeaks(benchmark::State& state) {
     BenchWindow form(state.range(0) == 1);
-    FillSpectrum(form->State.Memory.MainCounts);
-    form->State.Memory.MemorySize = 8192;
-    form->Display.DispStartCh = 0;
-    form->Display.DispEndCh = 8191;
+    FillSpectrum(form->State().Memory.MainCounts);
+    form->State().Memory.MemorySize = 8192;
+    form->Display().DispStartCh = 0;
+    form->Display().DispEndCh = 8191;
     EnergyCalibration calibration;
     calibration.Valid = 1;
     calibration.Gain = 0.25f;
@@ -99,9 +99,9 @@ void BM_RedrawWithPeaks(benchmark::State& state) {
     form->Click("PeakFitAll1");
     const std::size_t before = ztmca::bench::AllocationCount();
     for (auto _ : state) {
-        form->Display.RedrawNeeded = 1;
+        form->Display().RedrawNeeded = 1;
         form->View.PaintBox1Paint();
-        benchmark::DoNotOptimize(form->Bitmaps.PaintBox.Data());
+        benchmark::DoNotOptimize(form->Bitmaps().PaintBox.Data());
     }
     const double allocations = static_cast<double>(ztmca::bench::AllocationCount() - before);
     state.counters["allocs_per_redraw"] = allocations / static_cast<double>(state.iterations());
@@ -147,21 +147,21 @@ BENCHMARK(BM_FitAllFoundPeaks)->Unit(benchmark::kMicrosecond);
 // and the numbered linear count axis. Argument: large layout.
 void BM_RedrawNormalisedOverlays(benchmark::State& state) {
     BenchWindow form(state.range(0) == 1);
-    SpectrumMemory& m = form->State.Memory;
+    SpectrumMemory& m = form->State().Memory;
     FillSpectrum(m.MainCounts);
     m.MemorySize = 8192;
-    form->State.Acq.LiveTime = 6000;
+    form->State().Acq.LiveTime = 6000;
     for (std::size_t k = 0; k < 3; ++k) {
         FillSpectrum(m.WorkCounts[k]);
         m.WorkHeaders[k].MemorySize = 8192;
         m.WorkHeaders[k].LiveTime = static_cast<std::int32_t>(2000 * (k + 1));
-        form->Display.OverlapOn[k] = 1;
+        form->Display().OverlapOn[k] = 1;
     }
-    form->Display.OverlayNormalised = 1;
-    form->Display.NumberedAxisOn = 1;
-    form->Display.DispStartCh = 0;
-    form->Display.DispEndCh = 8191;
-    form->Display.VfsIndex = 8;
+    form->Display().OverlayNormalised = 1;
+    form->Display().NumberedAxisOn = 1;
+    form->Display().DispStartCh = 0;
+    form->Display().DispEndCh = 8191;
+    form->Display().VfsIndex = 8;
     form->View.DrawLinearAxis(true);
     MeasureRedraws(state, *form);
     state.SetLabel(state.range(0) ? "1024x600" : "512x300");

@@ -45,8 +45,8 @@ void BM_ResidentMemoryOverAnHourAt8192(benchmark::State& state) {
         QApplication::processEvents();
         MainForm& form = tform.Model();
         tform.View().Dispatch([&] { form.Click("McaOpen"); });
-        form.Link.SendCommand("$M64;");
-        form.Link.SendCommand("$P0;");
+        form.Link().SendCommand("$M64;");
+        form.Link().SendCommand("$P0;");
         QApplication::processEvents();
         state.counters["rss_start_kib"] = ResidentKiB();
 
@@ -60,7 +60,7 @@ void BM_ResidentMemoryOverAnHourAt8192(benchmark::State& state) {
             QApplication::processEvents();
         }
         state.counters["rss_hour_kib"] = ResidentKiB();
-        state.counters["channels"] = form.State.Memory.MemorySize;
+        state.counters["channels"] = form.State().Memory.MemorySize;
         state.counters["rss_growth_kib"] = state.counters["rss_hour_kib"] - state.counters["rss_start_kib"];
     }
 }

@@ -24,25 +24,17 @@ MainForm::MainForm(FormHost& host, UsbTransport& transport, LinkClock& clock)
             session_.Rois(),
             QuantWindow{[this](std::string_view text) { SetText(ctl::Edit1, text); },
                         [this](std::string_view text) { (*this)[ctl::AddStd].Text = text; },
-                        [this] { View.RequestRedraw(true); }, [this](std::string_view why) { SayWhy(why); }}),
-      State(session_.State()),
-      Link(driver_.Link),
-      Display(View.Display),
-      Plot(View.LastFrame().Columns),
-      Bitmaps(View.Bitmaps),
-      Geometry(View.LastFrame().Geometry),
-      Rois(session_.Rois()),
-      Calibration(session_.Calibration()) {
+                        [this] { View.RequestRedraw(true); }, [this](std::string_view why) { SayWhy(why); }}) {
     // Construction order of the window: design, information file name, defaults, timer off,
     // then the start-up steps of the display, the ROI table and the energy calibration.
     BuildDesign();
     BindHandlers();
     Files.AcqInfoFileName = "untitled.ini";
-    ResetToDefaults(State);
+    ResetToDefaults(State());
     (*this)[ctl::Timer1].Enabled = false;
     View.DisplayStartup();
-    Rois = RoiTable{};
-    Calibration = EnergyCalibration{};
+    Rois() = RoiTable{};
+    Calibration() = EnergyCalibration{};
     Analysis.SnappedPeak = 0.0f;
     Remembering.Restore();
 }
@@ -63,7 +55,7 @@ ViewRequests MainForm::ViewRequestsOf() {
 }
 
 const Bitmap* MainForm::Canvas(std::string_view paintBox) const {
-    return paintBox == "PaintBox1" ? &Bitmaps.PaintBox : nullptr;
+    return paintBox == "PaintBox1" ? &Bitmaps().PaintBox : nullptr;
 }
 
 bool MainForm::PictureCurrent(std::string_view paintBox) const {
@@ -73,7 +65,7 @@ bool MainForm::PictureCurrent(std::string_view paintBox) const {
 void MainForm::Fire(std::string_view name, Event event, const EventArgs& args) {
     // A tick or a click that redraws is painted once: the window's repaint after it only shows it.
     framesAtEvent_ = View.FramesDrawn();
-    const LinkRun run(Link);
+    const LinkRun run(Link());
     const ComfortRun comforts(Comforts, event);
     Form::Fire(name, event, args);
     FollowAnalysis();
@@ -83,7 +75,7 @@ void MainForm::Fire(std::string_view name, Event event, const EventArgs& args) {
 }
 
 void MainForm::CursorKeyDown(CursorKey key, bool shift) {
-    const LinkRun run(Link);
+    const LinkRun run(Link());
     const ComfortRun comforts(Comforts, Event::MouseWheelDown);
     ViewControl.CursorKeyDown(key, shift);
 }
@@ -186,7 +178,7 @@ void MainForm::BindHandlers() {
     On(ctl::AddStd, Event::Click, [this] { Quant.AddStdClick(); });
     On(ctl::LoadStd, Event::Click, [this] {
         // The list shows the ROI the load set last, the one "Add Standard" names.
-        if (Quant.LoadStdClick() > 0) SelectItem(ctl::ROINoSelect, Rois.SelectedRoi);
+        if (Quant.LoadStdClick() > 0) SelectItem(ctl::ROINoSelect, Rois().SelectedRoi);
     });
     On(ctl::EditStd, Event::Click, [this] { Quant.EditStdClick(); });
     On(ctl::MLSQfit, Event::Click, [this] { Quant.MLSQfitClick(); });

@@ -88,15 +88,21 @@ public:
     void NumberedAxis1Click();
     void OverlayNormaliseClick();
 
-    // Views of the parts' records, so tests and the window read them by their design names.
-    AppState& State;
-    DeviceLink& Link;
-    DisplayState& Display;
-    PlotArrays& Plot;
-    DisplayBitmaps& Bitmaps;
-    PlotGeometry& Geometry;
-    RoiTable& Rois;
-    EnergyCalibration& Calibration;
+    // The records by their design names, reached through their owners so none is bound before
+    // its owner is made.
+    AppState& State() { return session_.State(); }
+    const AppState& State() const { return session_.State(); }
+    DeviceLink& Link() { return driver_.Link; }
+    DisplayState& Display() { return View.Display; }
+    const DisplayState& Display() const { return View.Display; }
+    PlotArrays& Plot() { return View.LastFrame().Columns; }
+    PlotGeometry& Geometry() { return View.LastFrame().Geometry; }
+    DisplayBitmaps& Bitmaps() { return View.Bitmaps; }
+    const DisplayBitmaps& Bitmaps() const { return View.Bitmaps; }
+    RoiTable& Rois() { return session_.Rois(); }
+    const RoiTable& Rois() const { return session_.Rois(); }
+    EnergyCalibration& Calibration() { return session_.Calibration(); }
+    const EnergyCalibration& Calibration() const { return session_.Calibration(); }
 
     // A cursor key: one event of the window, as a wheel turn is.
     void CursorKeyDown(CursorKey key, bool shift);

@@ -30,7 +30,7 @@ RoiTableLinks MainForm::RoiTableLinksOf() {
                                                  static_cast<std::size_t>(ChannelsInUse(m.MemorySize)));
         },
         [this] { return session_.State().Acq.LiveTime / 10.0; },
-        Roi.Rois,
+        session_.Rois(),
         session_.Calibration(),
         [this](std::string_view text) { SetText(ctl::Edit1, text); },
         [this](std::int32_t low, std::int32_t high) -> const PeakRow* {

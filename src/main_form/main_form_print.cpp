@@ -8,12 +8,13 @@ namespace ztmca {
 
 void MainForm::FillReport(ReportInput& input) {
     input.Spectrum = Files.Snapshot();
-    input.DispStartCh = Display.DispStartCh;
-    input.DispEndCh = Display.DispEndCh;
-    input.LogScale = Display.LogScale == 1;
-    input.FullScale = FullScaleTable[static_cast<std::size_t>(std::clamp(Display.VfsIndex, 1, kFullScaleEntries - 1))];
-    input.DataColor = Display.DataColor;
-    input.EnergyAxis = Display.EnergyAxisOn == 1;
+    input.DispStartCh = Display().DispStartCh;
+    input.DispEndCh = Display().DispEndCh;
+    input.LogScale = Display().LogScale == 1;
+    const std::int32_t vfs = std::clamp(Display().VfsIndex, 1, kFullScaleEntries - 1);
+    input.FullScale = FullScaleTable[static_cast<std::size_t>(vfs)];
+    input.DataColor = Display().DataColor;
+    input.EnergyAxis = Display().EnergyAxisOn == 1;
     input.Calibration = session_.Calibration();
     const auto curves = Peaks.Peaks.Curves();
     input.FittedCurves.assign(curves.begin(), curves.end());
@@ -23,8 +24,8 @@ void MainForm::FillReport(ReportInput& input) {
 void MainForm::ShowPaperScheme(PaperScheme scheme) {
     const bool light = scheme == PaperScheme::Light;
     const auto shown = [&] {
-        return light ? Display.BackColor == colours::kWhite && Display.TextColor == colours::kBlack
-                     : Display.BackColor == colours::kBlack && Display.TextColor == colours::kWhite;
+        return light ? Display().BackColor == colours::kWhite && Display().TextColor == colours::kBlack
+                     : Display().BackColor == colours::kBlack && Display().TextColor == colours::kWhite;
     };
     // "ColorSet" alternates the two schemes from any colours: two presses at most reach either.
     int presses = 0;

@@ -34,10 +34,10 @@ bool MainForm::SettleUnsavedSpectrum() {
 }
 
 bool MainForm::MayClose() {
-    if (State.Acq.Acquiring != 1) return SettleUnsavedSpectrum();
+    if (State().Acq.Acquiring != 1) return SettleUnsavedSpectrum();
     switch (Host().Ask(kRunningQuestion, {"Stop and save", "Leave running", "Cancel"})) {
         case 0:
-            Click(State.Acq.AcquisitionMode > 1 ? ctl::SxfmStop : ctl::McaStop);
+            Click(State().Acq.AcquisitionMode > 1 ? ctl::SxfmStop : ctl::McaStop);
             return SaveMcaSpectrum();
         case 1: return true;
         default: return false;

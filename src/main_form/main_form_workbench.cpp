@@ -23,7 +23,7 @@ void MainForm::SavePicture1Click() {
                             path))
         return;
     std::string why;
-    if (!SavePlotPicture(Host(), Bitmaps.PaintBox, path, why)) {
+    if (!SavePlotPicture(Host(), Bitmaps().PaintBox, path, why)) {
         SetText(ctl::Edit1, "File Write Error !");
         SayWhy(why);
         return;

@@ -21,15 +21,15 @@ RememberedSession SessionMemory::Capture() const {
     s.Pha = f.Setup.ConfirmedPha();
     s.Mcs = f.Setup.ConfirmedMcs();
     s.Confirmed = f.Setup.LastConfirmed();
-    s.MemorySize = f.State.Memory.MemorySize;
-    s.LogScale = f.Display.LogScale;
-    s.VfsIndex = f.Display.VfsIndex;
+    s.MemorySize = f.State().Memory.MemorySize;
+    s.LogScale = f.Display().LogScale;
+    s.VfsIndex = f.Display().VfsIndex;
     s.LargeLayout = f.View.LargeLayout();
-    s.EnergyAxis = f.Display.EnergyAxisOn == 1;
-    s.BackColor = f.Display.BackColor;
-    s.DataColor = f.Display.DataColor;
-    s.Rois.Entries = f.Rois.Entries;
-    s.Calibration = f.Calibration;
+    s.EnergyAxis = f.Display().EnergyAxisOn == 1;
+    s.BackColor = f.Display().BackColor;
+    s.DataColor = f.Display().DataColor;
+    s.Rois.Entries = f.Rois().Entries;
+    s.Calibration = f.Calibration();
     return s;
 }
 
@@ -54,7 +54,7 @@ void SessionMemory::Save() {
 
 void SessionMemory::NewSession1Click() {
     Apply(start_);
-    form_.Rois.SelectedRoi = RoiTable{}.SelectedRoi;
+    form_.Rois().SelectedRoi = RoiTable{}.SelectedRoi;
     form_.SelectItem(ctl::ROINoSelect, startListedRoi_);
     for (const auto& [name, text] : startTexts_) form_.SetText(name, text);
     form_[ctl::LengCh].Checked = false;
@@ -67,19 +67,19 @@ void SessionMemory::Apply(const RememberedSession& s) {
     MainForm& f = form_;
     f.Setup.TakeConfirmed(s.Confirmed, s.Pha, s.Mcs);
     f.View.TakeMemorySize(s.MemorySize);
-    f.Display.LogScale = s.LogScale;
-    f.Display.VfsIndex = s.VfsIndex;
+    f.Display().LogScale = s.LogScale;
+    f.Display().VfsIndex = s.VfsIndex;
     f[ctl::EnergyAxis1].Checked = s.EnergyAxis;
     f.EnergyAxis1Click();
     f.SetColour(ctl::ColorBox1, s.DataColor);
     f.View.ColorBox1Change();
     f.SetColour(ctl::ColorBox2, s.BackColor);
     f.View.ColorBox2Change();
-    f.Rois.Entries = s.Rois.Entries;
+    f.Rois().Entries = s.Rois.Entries;
     f.Session().NotifyRoisChanged();
     // The ROI page shows a restored ROI; an empty entry keeps the boxes' texts.
     const int listed = f.Roi.ListedRoi();
-    if (listed >= 0 && f.Rois.Entries[static_cast<std::size_t>(listed)].Defined == 1) f.Roi.ShowListedRoi();
+    if (listed >= 0 && f.Rois().Entries[static_cast<std::size_t>(listed)].Defined == 1) f.Roi.ShowListedRoi();
     f.ApplyCalibration(s.Calibration);
     if (s.LargeLayout != f.View.LargeLayout()) layoutRequest_ = s.LargeLayout;
     f.View.DrawCurrentAxis();

@@ -24,7 +24,7 @@ int RoiPart::RoiAtColumn(int column, const PlotGeometry& geometry, std::int32_t 
     const int width = std::min(geometry.W, kPlotArrayLength);
     const std::int32_t channels = ChannelsInUse(state_.Memory.MemorySize);
     for (int i = kRoiShown - 1; i >= 0; --i) {
-        const RoiEntry& roi = Rois.Entries[static_cast<std::size_t>(i)];
+        const RoiEntry& roi = rois_.Entries[static_cast<std::size_t>(i)];
         ColumnSpan span;
         // Only a window the plot shades can be picked.
         if (roi.On == 1 && WindowProblem(roi.RoiLch, roi.RoiHch, channels).empty() &&

@@ -35,7 +35,8 @@ void DrawSumRightAligned(TextRenderer& text, Bitmap& plot, int y, float value) {
 }  // namespace
 
 RoiPart::RoiPart(Form& form, Session& session, WindowSender sendWindow, ViewRequests plot)
-    : Rois(session.Rois()), form_(form), state_(session.State()), sendWindow_(std::move(sendWindow)), plot_(std::move(plot)) {}
+    : form_(form), rois_(session.Rois()), state_(session.State()), sendWindow_(std::move(sendWindow)),
+      plot_(std::move(plot)) {}
 
 int RoiPart::ListedRoi() const {
     const Control& list = form_[ctl::ROINoSelect];
@@ -46,7 +47,7 @@ void RoiPart::ShowListedRoi() {
     const int listed = ListedRoi();
     if (listed < 0) return;
     ROINoSelectChange();
-    form_[ctl::ROIOnCheck].Checked = Rois.Entries[static_cast<std::size_t>(listed)].On == 1;
+    form_[ctl::ROIOnCheck].Checked = rois_.Entries[static_cast<std::size_t>(listed)].On == 1;
 }
 
 bool RoiPart::PhaMode() const { return state_.Acq.AcquisitionMode == 0 || state_.Acq.AcquisitionMode == 1; }
@@ -54,13 +55,13 @@ bool RoiPart::PhaMode() const { return state_.Acq.AcquisitionMode == 0 || state_
 void RoiPart::ROINoSelectChange() {
     const int i = ListedRoi();
     if (i < 0) return;
-    const RoiEntry& roi = Rois.Entries[i];
+    const RoiEntry& roi = rois_.Entries[i];
     if (roi.Defined == 1) {
         form_.SetText(ctl::EditROILow, Format("%d", roi.RoiLch));
         form_.SetText(ctl::EditROIHigh, Format("%d", roi.RoiHch));
         form_.SetText(ctl::Element, ElementText(roi));
         form_.SetColour(ctl::ROIColor, RoiColour(roi));
-        Rois.SelectedRoi = i;
+        rois_.SelectedRoi = i;
         return;
     }
     form_.SetChecked(ctl::ROIOnCheck, false);
@@ -76,7 +77,7 @@ void RoiPart::ROIOnCheckClick() {
         form_.SetText(ctl::Edit1, "Error ! ROI # Unknown");
         return;
     }
-    RoiEntry& roi = Rois.Entries[i];
+    RoiEntry& roi = rois_.Entries[i];
     if (form_[ctl::ROIOnCheck].Checked) {
         std::int32_t value = 0;
         if (!TryStrToInt(form_[ctl::EditROILow].Text, value)) {
@@ -102,7 +103,7 @@ void RoiPart::ROIOnCheckClick() {
         roi.Color = static_cast<std::int32_t>(form_[ctl::ROIColor].Color);
         roi.Defined = 1;
         roi.On = 1;
-        Rois.SelectedRoi = i;
+        rois_.SelectedRoi = i;
         if (i == 1 && state_.Acq.DeviceOpened != 0) SendRoiWindow();
     } else {
         roi.On = 0;
@@ -111,16 +112,16 @@ void RoiPart::ROIOnCheckClick() {
 }
 
 void RoiPart::ROILowChClick() {
-    Rois.CaptureLow = form_[ctl::ROILowCh].Checked;
+    rois_.CaptureLow = form_[ctl::ROILowCh].Checked;
     // Works as a push button: unchecking it runs this handler again, which then has nothing to do.
-    if (!Rois.CaptureLow) return;
+    if (!rois_.CaptureLow) return;
     form_.SetText(ctl::EditROILow, Format("%d", plot_.Position().CursorCh));
     form_.SetChecked(ctl::ROILowCh, false);
 }
 
 void RoiPart::ROIHighChClick() {
-    Rois.CaptureHigh = form_[ctl::ROIHighCh].Checked;
-    if (!Rois.CaptureHigh) return;
+    rois_.CaptureHigh = form_[ctl::ROIHighCh].Checked;
+    if (!rois_.CaptureHigh) return;
     form_.SetText(ctl::EditROIHigh, Format("%d", plot_.Position().CursorCh));
     form_.SetChecked(ctl::ROIHighCh, false);
 }
@@ -138,25 +139,25 @@ void RoiPart::EditROIHighChange() {
 void RoiPart::Capture(std::int32_t channel) {
     const int i = ListedRoi();
     if (i < 0) return;
-    RoiEntry& roi = Rois.Entries[i];
-    if (Rois.CaptureLow) {
+    RoiEntry& roi = rois_.Entries[i];
+    if (rois_.CaptureLow) {
         form_.SetText(ctl::EditROILow, Format("%d", channel));
         roi.RoiLch = channel;
     }
-    if (Rois.CaptureHigh) {
+    if (rois_.CaptureHigh) {
         form_.SetText(ctl::EditROIHigh, Format("%d", channel));
         roi.RoiHch = channel;
     }
 }
 
 void RoiPart::SendRoiWindow() {
-    const RoiEntry& roi = Rois.Entries[1];
+    const RoiEntry& roi = rois_.Entries[1];
     sendWindow_(roi.RoiLch, roi.RoiHch);
 }
 
 void RoiPart::WorkOutSums(std::span<const std::int32_t> counts, RoiFrameSums& sums) const {
     for (int i = 0; i < kRoiShown; ++i) {
-        const RoiEntry& roi = Rois.Entries[i];
+        const RoiEntry& roi = rois_.Entries[i];
         RoiFrameSums::Sums& out = sums.Rois[static_cast<std::size_t>(i)];
         out = {};
         if (roi.On != 1) continue;
@@ -173,7 +174,7 @@ void RoiPart::TakeSums(const RoiFrameSums& sums) {
     for (int i = 0; i < kRoiShown; ++i) {
         const RoiFrameSums::Sums& in = sums.Rois[static_cast<std::size_t>(i)];
         if (!in.Set) continue;
-        RoiEntry& roi = Rois.Entries[i];
+        RoiEntry& roi = rois_.Entries[i];
         roi.Gross = in.Gross;
         roi.Net = in.Net;
         roi.GrossSum = in.GrossSum;
@@ -184,7 +185,7 @@ void RoiPart::DrawMarks(Bitmap& plot, TextRenderer& text, const PlotArrays& colu
                         std::int32_t dispStartCh) {
     if (!PhaMode()) return;
     for (int i = 0; i < kRoiShown; ++i) {
-        const RoiEntry& roi = Rois.Entries[i];
+        const RoiEntry& roi = rois_.Entries[i];
         if (roi.On != 1) continue;
         const Colour colour = RoiColour(roi);
         const int y = i * kRoiRowHeight + kRoiFirstRow;

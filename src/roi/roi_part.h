@@ -22,8 +22,6 @@ public:
     RoiPart(const RoiPart&) = delete;
     RoiPart& operator=(const RoiPart&) = delete;
 
-    RoiTable& Rois;
-
     void ROINoSelectChange();
     void ROIOnCheckClick();
     void ROILowChClick();
@@ -51,6 +49,7 @@ private:
     bool PhaMode() const;
 
     Form& form_;
+    RoiTable& rois_;
     const AppState& state_;
     WindowSender sendWindow_;
     ViewRequests plot_;

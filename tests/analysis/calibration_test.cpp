@@ -83,20 +83,20 @@ TEST_F(CalibrationForm, ExecCalibStoresGainOffsetAndUnit) {
     Enter("100", "1000", "1.0", "10.0");
     form->EnterText("ChKev", "keV");
     form->Click("EngCalib");
-    EXPECT_EQ(form->Calibration.Valid, 1);
-    EXPECT_EQ(Format("%8.2f", static_cast<double>(EnergyOf(form->Calibration, 512))), "    5.12");
-    EXPECT_STREQ(form->Calibration.Unit.data(), "keV");
+    EXPECT_EQ(form->Calibration().Valid, 1);
+    EXPECT_EQ(Format("%8.2f", static_cast<double>(EnergyOf(form->Calibration(), 512))), "    5.12");
+    EXPECT_STREQ(form->Calibration().Unit.data(), "keV");
 
     form->EnterText("ChKev", "kiloelectronvolt");
     form->Click("EngCalib");
-    EXPECT_STREQ(form->Calibration.Unit.data(), "kiloele");
+    EXPECT_STREQ(form->Calibration().Unit.data(), "kiloele");
 }
 
 TEST_F(CalibrationForm, ErrorsNameTheFirstBadEditAndChangeNothing) {
     Enter("100", "1000", "1.0", "10.0");
     form->EnterText("ChKev", "keV");
     form->Click("EngCalib");
-    const EnergyCalibration before = form->Calibration;
+    const EnergyCalibration before = form->Calibration();
 
     struct Case {
         const char* low;
@@ -119,9 +119,9 @@ TEST_F(CalibrationForm, ErrorsNameTheFirstBadEditAndChangeNothing) {
         form->EnterText("ChKev", "eV");
         form->Click("EngCalib");
         EXPECT_EQ(Text("Edit1"), c.message);
-        EXPECT_EQ(form->Calibration.Gain, before.Gain);
-        EXPECT_EQ(form->Calibration.Offset, before.Offset);
-        EXPECT_STREQ(form->Calibration.Unit.data(), "keV");
+        EXPECT_EQ(form->Calibration().Gain, before.Gain);
+        EXPECT_EQ(form->Calibration().Offset, before.Offset);
+        EXPECT_STREQ(form->Calibration().Unit.data(), "keV");
     }
 }
 
@@ -136,18 +136,18 @@ TEST_F(CalibrationForm, TypedChannelsAreCheckedOnEveryChange) {
 
 TEST_F(CalibrationForm, CursorChannelButtonsTakeTheSnappedCentroidWhileTheCursorStandsOnIt) {
     // Start: no snap yet (0.0) and the cursor on channel 0.
-    form->Display.CursorCh = 0;
+    form->Display().CursorCh = 0;
     form->Click("LengCh");
     EXPECT_EQ(Text("LowCh"), "    0.00");
     EXPECT_FALSE((*form)["LengCh"].Checked);
 
     form->Analysis.SnappedPeak = 512.34f;
-    form->Display.CursorCh = 512;
+    form->Display().CursorCh = 512;
     form->Click("HengCh");
     EXPECT_EQ(Text("HiCh"), "  512.34");
     EXPECT_FALSE((*form)["HengCh"].Checked);
 
-    form->Display.CursorCh = 600;
+    form->Display().CursorCh = 600;
     form->Click("LengCh");
     EXPECT_EQ(Text("LowCh"), "600");
     EXPECT_EQ(Text("Edit1"), "");  // both texts convert
@@ -157,25 +157,25 @@ class PeakForm : public CalibrationForm {
 protected:
     void SetUp() override {
         CalibrationForm::SetUp();
-        auto& counts = form->State.Memory.MainCounts;
+        auto& counts = form->State().Memory.MainCounts;
         std::fill_n(counts.begin(), 1024, 0);
         counts[99] = 10;
         counts[100] = 20;
         counts[101] = 10;
-        form->Display.CursorCh = 97;
+        form->Display().CursorCh = 97;
     }
 };
 
 TEST_F(PeakForm, SnapPeakMovesTheCursorAndTellsTheInstrument) {
-    form->State.Acq.DeviceCount = 1;
-    form->Link.HandleSlots[0] = 1;
-    form->Display.RedrawNeeded = 0;
+    form->State().Acq.DeviceCount = 1;
+    form->Link().HandleSlots[0] = 1;
+    form->Display().RedrawNeeded = 0;
     form->Click("SnapPeak");
     EXPECT_EQ(form->Analysis.SnappedPeak, 100.0f);
     EXPECT_EQ(Text("Edit1"), "  100.00");
     EXPECT_EQ(Text("Label3"), "100");
-    EXPECT_EQ(form->Display.CursorCh, 100);
-    EXPECT_EQ(form->Display.RedrawNeeded, 0);
+    EXPECT_EQ(form->Display().CursorCh, 100);
+    EXPECT_EQ(form->Display().RedrawNeeded, 0);
     EXPECT_EQ(t.writes, std::vector<std::string>{"$@C0100;"});
 
     // The centroid now serves as calibration channel.
@@ -185,26 +185,26 @@ TEST_F(PeakForm, SnapPeakMovesTheCursorAndTellsTheInstrument) {
 
 TEST_F(PeakForm, WithoutInstrumentNothingIsSent) {
     form->Click("SnapPeak");
-    EXPECT_EQ(form->Display.CursorCh, 100);
+    EXPECT_EQ(form->Display().CursorCh, 100);
     EXPECT_TRUE(t.writes.empty());
 }
 
 TEST_F(PeakForm, FwhmReportsCentroidAndWidthInChannels) {
-    form->Display.CursorCh = 100;
+    form->Display().CursorCh = 100;
     form->Click("FWHM");
     EXPECT_EQ(Text("Edit1"), "Peak   100.00 Ch.");
     EXPECT_EQ(Text("FwhmVal"), "    2.00 ch");
-    EXPECT_EQ(form->Display.CursorCh, 100);
+    EXPECT_EQ(form->Display().CursorCh, 100);
 }
 
 TEST_F(PeakForm, NoPeakNearTheCursorChangesNothingButTheStatusLine) {
-    form->State.Acq.DeviceCount = 1;
-    form->Link.HandleSlots[0] = 1;
-    form->Display.CursorCh = 300;
+    form->State().Acq.DeviceCount = 1;
+    form->Link().HandleSlots[0] = 1;
+    form->Display().CursorCh = 300;
     form->Analysis.SnappedPeak = 42.0f;
     form->Click("SnapPeak");
     EXPECT_EQ(Text("Edit1"), "Error ! No Peak");
-    EXPECT_EQ(form->Display.CursorCh, 300);
+    EXPECT_EQ(form->Display().CursorCh, 300);
     EXPECT_EQ(form->Analysis.SnappedPeak, 42.0f);
     EXPECT_EQ(Text("Label3"), "512");
     EXPECT_TRUE(t.writes.empty());
@@ -215,9 +215,9 @@ TEST_F(PeakForm, NoPeakNearTheCursorChangesNothingButTheStatusLine) {
     EXPECT_EQ(Text("FwhmVal"), "Ch [ keV ]");
 
     // Channels past the memory in use do not count as a peak.
-    form->State.Memory.MemorySize = 512;
-    form->State.Memory.MainCounts[515] = 1000;
-    form->Display.CursorCh = 511;
+    form->State().Memory.MemorySize = 512;
+    form->State().Memory.MainCounts[515] = 1000;
+    form->Display().CursorCh = 511;
     form->Click("FWHM");
     EXPECT_EQ(Text("FwhmVal"), "Ch [ keV ]");
 }

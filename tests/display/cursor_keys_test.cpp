@@ -10,14 +10,14 @@ using testing::MainFormTest;
 
 TEST_F(MainFormTest, ArrowKeysSendTheWheelsCursorCommand) {
     Open();
-    const std::int32_t start = form->Display.CursorCh;
+    const std::int32_t start = form->Display().CursorCh;
     form->MouseWheel(true);
     const std::vector<std::string> wheel = Commands();
     const std::string wheelLabel = Text("Label3");
     ASSERT_FALSE(wheel.empty());
 
     form->CursorKeyDown(CursorKey::Left, false);
-    EXPECT_EQ(form->Display.CursorCh, start);
+    EXPECT_EQ(form->Display().CursorCh, start);
     t.traffic.clear();
     form->CursorKeyDown(CursorKey::Right, false);
     EXPECT_EQ(Commands(), wheel);
@@ -25,17 +25,17 @@ TEST_F(MainFormTest, ArrowKeysSendTheWheelsCursorCommand) {
 }
 
 TEST_F(MainFormTest, ShiftMovesTenAndHomeEndGoToTheDisplayedEnds) {
-    const std::int32_t start = form->Display.CursorCh;
+    const std::int32_t start = form->Display().CursorCh;
     form->CursorKeyDown(CursorKey::Right, true);
-    EXPECT_EQ(form->Display.CursorCh, start + 10);
+    EXPECT_EQ(form->Display().CursorCh, start + 10);
     form->CursorKeyDown(CursorKey::Left, true);
     form->CursorKeyDown(CursorKey::Left, true);
-    EXPECT_EQ(form->Display.CursorCh, start - 10);
+    EXPECT_EQ(form->Display().CursorCh, start - 10);
     form->CursorKeyDown(CursorKey::Home, false);
-    EXPECT_EQ(form->Display.CursorCh, form->Display.DispStartCh);
-    EXPECT_EQ(Text("Label3"), std::to_string(form->Display.DispStartCh));
+    EXPECT_EQ(form->Display().CursorCh, form->Display().DispStartCh);
+    EXPECT_EQ(Text("Label3"), std::to_string(form->Display().DispStartCh));
     form->CursorKeyDown(CursorKey::End, true);
-    EXPECT_EQ(form->Display.CursorCh, form->Display.DispEndCh);
+    EXPECT_EQ(form->Display().CursorCh, form->Display().DispEndCh);
 }
 
 }  // namespace

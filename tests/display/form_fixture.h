@@ -17,15 +17,15 @@ struct FormFixture : ::testing::Test {
     std::unique_ptr<MainForm> form = std::make_unique<MainForm>(host, t);
 
     void OpenInstrument() {
-        form->State.Acq.DeviceOpened = 1;
-        form->Link.HandleSlots[0] = 1;
+        form->State().Acq.DeviceOpened = 1;
+        form->Link().HandleSlots[0] = 1;
     }
     // A pixel of the paint box picture in plot coordinates.
     Colour PlotPixel(int x, int y) const {
-        return form->Bitmaps.PaintBox.Pixel(form->Display.PlotX0 + x, form->Display.PlotY0 + y);
+        return form->Bitmaps().PaintBox.Pixel(form->Display().PlotX0 + x, form->Display().PlotY0 + y);
     }
     int CountInPlot(Colour c) const {
-        const Bitmap& plot = form->Bitmaps.PlotBitmap;
+        const Bitmap& plot = form->Bitmaps().PlotBitmap;
         int n = 0;
         for (int y = 0; y < plot.Height(); ++y)
             for (int x = 0; x < plot.Width(); ++x) n += plot.Pixel(x, y) == c;
@@ -42,7 +42,7 @@ struct FormFixture : ::testing::Test {
         return nullptr;
     }
     const std::string& Text(const char* control) const { return (*form)[control].Text; }
-    void SetCounts(std::int32_t value) { form->State.Memory.MainCounts.fill(value); }
+    void SetCounts(std::int32_t value) { form->State().Memory.MainCounts.fill(value); }
 };
 
 }  // namespace ztmca::testing

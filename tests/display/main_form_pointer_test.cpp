@@ -12,8 +12,8 @@ using Pointer = FormFixture;
 
 TEST_F(Pointer, ClickPlacesTheCursorAndTellsTheInstrument) {
     OpenInstrument();
-    form->State.Status.SetI16(status::kDispStart, 0);
-    form->State.Status.SetI16(status::kDispEnd, 1023);
+    form->State().Status.SetI16(status::kDispStart, 0);
+    form->State().Status.SetI16(status::kDispEnd, 1023);
     struct Case {
         int x;
         std::int32_t channel;
@@ -28,34 +28,34 @@ TEST_F(Pointer, ClickPlacesTheCursorAndTellsTheInstrument) {
     for (const Case& c : cases) {
         t.writes.clear();
         form->MouseDown("PaintBox1", MouseButton::Left, c.x, 40);
-        EXPECT_EQ(form->Display.CursorCh, c.channel) << c.x;
+        EXPECT_EQ(form->Display().CursorCh, c.channel) << c.x;
         EXPECT_EQ(Text("Label3"), std::to_string(c.channel));
         EXPECT_EQ(t.writes, std::vector<std::string>{c.command});
     }
     t.writes.clear();
     form->MouseDown("PaintBox1", MouseButton::Right, 300, 40);
     EXPECT_TRUE(t.writes.empty());
-    EXPECT_EQ(form->Display.CursorCh, 1023);
+    EXPECT_EQ(form->Display().CursorCh, 1023);
 }
 
 TEST_F(Pointer, TheRangeOnDisplayMapsThePointerWhateverTheInstrumentsWindow) {
     OpenInstrument();
     // The instrument still holds an expanded window that a file read has replaced on display.
-    form->State.Status.SetI16(status::kDispStart, 338);
-    form->State.Status.SetI16(status::kDispEnd, 593);
-    form->Display.DispStartCh = 480;
-    form->Display.DispEndCh = 543;
+    form->State().Status.SetI16(status::kDispStart, 338);
+    form->State().Status.SetI16(status::kDispEnd, 593);
+    form->Display().DispStartCh = 480;
+    form->Display().DispEndCh = 543;
     form->MouseDown("Form1", MouseButton::Left, 18 + 17, 40);  // 8 columns per channel
-    EXPECT_EQ(form->Display.CursorCh, 482);
-    form->Display.DispStartCh = 0;
-    form->Display.DispEndCh = 1023;
+    EXPECT_EQ(form->Display().CursorCh, 482);
+    form->Display().DispStartCh = 0;
+    form->Display().DispEndCh = 1023;
     form->MouseDown("PaintBox1", MouseButton::Left, 18 + 200, 40);
-    EXPECT_EQ(form->Display.CursorCh, 400);
+    EXPECT_EQ(form->Display().CursorCh, 400);
     // A reversed range gives no channel; the click is ignored.
-    form->Display.DispEndCh = -5;
+    form->Display().DispEndCh = -5;
     t.writes.clear();
     form->MouseDown("PaintBox1", MouseButton::Left, 200, 40);
-    EXPECT_EQ(form->Display.CursorCh, 400);
+    EXPECT_EQ(form->Display().CursorCh, 400);
     EXPECT_TRUE(t.writes.empty());
 }
 
@@ -68,17 +68,17 @@ TEST_F(Pointer, ClickAfterAFileReadInAnExpandedViewLandsUnderThePointerInBothLay
             form->Resize(WindowState::Normal);  // leaving the normal state: maximized
         }
         OpenInstrument();
-        form->State.Status.SetI16(status::kDispStart, 338);
-        form->State.Status.SetI16(status::kDispEnd, 593);
-        form->Display.DispStartCh = 338;
-        form->Display.DispEndCh = 593;
+        form->State().Status.SetI16(status::kDispStart, 338);
+        form->State().Status.SetI16(status::kDispEnd, 593);
+        form->Display().DispStartCh = 338;
+        form->Display().DispEndCh = 593;
         SpectrumHeader h;
         h.MemorySize = 1024;
         std::vector<std::int32_t> counts(1024, 3);
         form->Files.TakeSpectrumIn(h, counts);
-        const int width = form->Bitmaps.PlotBitmap.Width();
-        form->MouseDown("PaintBox1", MouseButton::Left, form->Display.PlotX0 + 400 * width / 1024, 40);
-        EXPECT_EQ(form->Display.CursorCh, 400 / (1024 / width) * (1024 / width));
+        const int width = form->Bitmaps().PlotBitmap.Width();
+        form->MouseDown("PaintBox1", MouseButton::Left, form->Display().PlotX0 + 400 * width / 1024, 40);
+        EXPECT_EQ(form->Display().CursorCh, 400 / (1024 / width) * (1024 / width));
     }
 }
 
@@ -86,10 +86,10 @@ TEST_F(Pointer, EnergyReadoutOnlyWithAValidCalibration) {
     form->MouseDown("PaintBox1", MouseButton::Left, 18 + 256, 40);
     EXPECT_EQ(Text("Label8"), "0.00");
     EXPECT_EQ(Text("Label9"), "Ch");
-    form->Calibration.Valid = 1;
-    form->Calibration.Gain = 0.01f;
-    form->Calibration.Offset = 0.0f;
-    std::strcpy(form->Calibration.Unit.data(), "keV");
+    form->Calibration().Valid = 1;
+    form->Calibration().Gain = 0.01f;
+    form->Calibration().Offset = 0.0f;
+    std::strcpy(form->Calibration().Unit.data(), "keV");
     form->MouseDown("PaintBox1", MouseButton::Left, 18 + 256, 40);
     EXPECT_EQ(Text("Label8"), "    5.12");
     EXPECT_EQ(Text("Label9"), "keV");
@@ -100,10 +100,10 @@ TEST_F(Pointer, EnergyReadoutOnlyWithAValidCalibration) {
 }
 
 TEST_F(Pointer, EnergyReadoutFollowsEveryMoveOfTheCursorAndANewCalibration) {
-    form->Calibration = {1, {}, 0.01f, 0.0f};
-    std::strcpy(form->Calibration.Unit.data(), "keV");
+    form->Calibration() = {1, {}, 0.01f, 0.0f};
+    std::strcpy(form->Calibration().Unit.data(), "keV");
     SetCounts(0);
-    for (int ch = 290; ch <= 310; ++ch) form->State.Memory.MainCounts[static_cast<std::size_t>(ch)] = 1000 - 9 * (ch - 300) * (ch - 300);
+    for (int ch = 290; ch <= 310; ++ch) form->State().Memory.MainCounts[static_cast<std::size_t>(ch)] = 1000 - 9 * (ch - 300) * (ch - 300);
     struct Case {
         const char* what;
         std::function<void()> act;
@@ -124,7 +124,7 @@ TEST_F(Pointer, EnergyReadoutFollowsEveryMoveOfTheCursorAndANewCalibration) {
          },
          "   20.48"},
     };
-    form->Display.CursorCh = 295;
+    form->Display().CursorCh = 295;
     for (const Case& c : cases) {
         c.act();
         EXPECT_EQ(Text("Label8"), c.energy) << c.what;
@@ -134,26 +134,26 @@ TEST_F(Pointer, EnergyReadoutFollowsEveryMoveOfTheCursorAndANewCalibration) {
 
 TEST_F(Pointer, WheelStepsStopAtTheEndsOfTheMemory) {
     OpenInstrument();
-    form->Display.CursorCh = 1;
+    form->Display().CursorCh = 1;
     form->MouseWheel(false);
     form->MouseWheel(false);
-    EXPECT_EQ(form->Display.CursorCh, 0);
-    form->Display.CursorCh = 1022;
+    EXPECT_EQ(form->Display().CursorCh, 0);
+    form->Display().CursorCh = 1022;
     form->MouseWheel(true);
     form->MouseWheel(true);
-    EXPECT_EQ(form->Display.CursorCh, 1023);
+    EXPECT_EQ(form->Display().CursorCh, 1023);
     EXPECT_EQ(Text("Label7"), "1023");
     EXPECT_EQ(t.writes, (std::vector<std::string>{"$@C0000;", "$@C0000;", "$@C1023;", "$@C1023;"}));
     // A cursor from outside (a status block) comes back into the memory at the first step.
-    form->Display.CursorCh = 30000;
+    form->Display().CursorCh = 30000;
     form->MouseWheel(true);
-    EXPECT_EQ(form->Display.CursorCh, 1023);
+    EXPECT_EQ(form->Display().CursorCh, 1023);
 }
 
 using Memories = FormFixture;
 
 TEST_F(Memories, WorkMemoryButtonsShowTheirMemoryWithItsHeader) {
-    SpectrumMemory& m = form->State.Memory;
+    SpectrumMemory& m = form->State().Memory;
     m.WorkNames[1] = "WK2 sample";
     SpectrumHeader& h = m.WorkHeaders[1];
     h.MemorySize = 2048;
@@ -173,22 +173,22 @@ TEST_F(Memories, WorkMemoryButtonsShowTheirMemoryWithItsHeader) {
     EXPECT_EQ(m.CurrentName, "WK2 sample");
     EXPECT_EQ(m.MainCounts[2047], 99);
     EXPECT_EQ(m.MainCounts[2048], 2048);  // past the header's memory size: the ramp stays
-    EXPECT_EQ(form->State.Acq.LiveTime, 900);
-    EXPECT_EQ(form->State.Acq.RealTime, 1000);
-    EXPECT_EQ(form->State.Acq.PresetTimeShown, 1200);
-    EXPECT_EQ(form->Calibration.Valid, 1);
-    EXPECT_EQ(form->Calibration.Gain, 0.5f);
-    EXPECT_EQ(form->Rois.Entries[3].RoiLch, -2);
-    EXPECT_EQ(form->Rois.Entries[3].RoiHch, 700);
-    EXPECT_EQ(form->Rois.Entries[3].Color, 0x00FF);
+    EXPECT_EQ(form->State().Acq.LiveTime, 900);
+    EXPECT_EQ(form->State().Acq.RealTime, 1000);
+    EXPECT_EQ(form->State().Acq.PresetTimeShown, 1200);
+    EXPECT_EQ(form->Calibration().Valid, 1);
+    EXPECT_EQ(form->Calibration().Gain, 0.5f);
+    EXPECT_EQ(form->Rois().Entries[3].RoiLch, -2);
+    EXPECT_EQ(form->Rois().Entries[3].RoiHch, 700);
+    EXPECT_EQ(form->Rois().Entries[3].Color, 0x00FF);
     EXPECT_EQ(Text("Label7"), "7");  // the cursor read-out at once
-    EXPECT_EQ(form->Display.RedrawNeeded, 0);
+    EXPECT_EQ(form->Display().RedrawNeeded, 0);
 }
 
 TEST_F(Memories, ShowingAMemoryRedrawsThePlotAtOnce) {
-    form->State.Memory.WorkNames[0] = "WK1 sample";
-    form->State.Memory.WorkHeaders[0].MemorySize = 1024;
-    form->State.Memory.WorkCounts[0].fill(0);
+    form->State().Memory.WorkNames[0] = "WK1 sample";
+    form->State().Memory.WorkHeaders[0].MemorySize = 1024;
+    form->State().Memory.WorkCounts[0].fill(0);
     Redraw();
     const int rampPixels = CountInPlot(colours::kGreen);
     host.texts.clear();
@@ -206,8 +206,8 @@ TEST_F(Memories, ShowingAMemoryRedrawsThePlotAtOnce) {
 
 TEST_F(Memories, McaMemoryTakesLiveTimeFromTheTotalCountsAfterTheReadOut) {
     OpenInstrument();
-    form->State.Memory.LiveHeader.CalibrationMarker = 1.0f;
-    form->State.Memory.CurrentName = "WK1";
+    form->State().Memory.LiveHeader.CalibrationMarker = 1.0f;
+    form->State().Memory.CurrentName = "WK1";
     t.channels.fill(0);
     t.channels[100] = 1000000;
     t.status.SetI32(status::kRealTime, 10009);
@@ -219,27 +219,27 @@ TEST_F(Memories, McaMemoryTakesLiveTimeFromTheTotalCountsAfterTheReadOut) {
     t.status.SetI16(status::kVfsIndex, 5);
     t.status.SetI16(status::kMemorySize, 1024);
     form->Click("MCA1Spec");
-    const AcquisitionState& acq = form->State.Acq;
-    EXPECT_EQ(form->State.Memory.CurrentName, "MCA");
-    EXPECT_EQ(form->State.Memory.MainCounts[100], 1000000);
+    const AcquisitionState& acq = form->State().Acq;
+    EXPECT_EQ(form->State().Memory.CurrentName, "MCA");
+    EXPECT_EQ(form->State().Memory.MainCounts[100], 1000000);
     // 1000 - 1 000 000 x 1.2 (single precision) x 0.00001 lies just under 988.
     EXPECT_EQ(acq.LiveTime, 987);
-    EXPECT_EQ(acq.RealTime, form->State.Pha.PresetTime);
-    EXPECT_EQ(form->Display.DispEndCh, 511);
-    EXPECT_EQ(form->Display.CursorCh, 40);
-    EXPECT_EQ(form->Display.LogScale, 0);
-    EXPECT_EQ(form->Display.VfsIndex, 5);
+    EXPECT_EQ(acq.RealTime, form->State().Pha.PresetTime);
+    EXPECT_EQ(form->Display().DispEndCh, 511);
+    EXPECT_EQ(form->Display().CursorCh, 40);
+    EXPECT_EQ(form->Display().LogScale, 0);
+    EXPECT_EQ(form->Display().VfsIndex, 5);
     EXPECT_EQ(Text("Label2"), "511ch");
-    EXPECT_EQ(form->Calibration.Valid, 0);
+    EXPECT_EQ(form->Calibration().Valid, 0);
 }
 
 TEST_F(Memories, OverlapDrawsTheMemoryInItsColourUntilSwitchedOff) {
-    SpectrumMemory& m = form->State.Memory;
+    SpectrumMemory& m = form->State().Memory;
     m.WorkCounts[0] = m.MainCounts;  // WK1 holds the start-up ramp
     m.WorkHeaders[0].MemorySize = 1024;
     form->SetChecked("Mem1Spec", true);
     form->Click("OverLapON");
-    EXPECT_EQ(form->Display.OverlapOn[0], 1);
+    EXPECT_EQ(form->Display().OverlapOn[0], 1);
     // The live memory changes; WK1's ramp stays on the plot in yellow.
     SetCounts(0);
     Redraw();
@@ -247,7 +247,7 @@ TEST_F(Memories, OverlapDrawsTheMemoryInItsColourUntilSwitchedOff) {
     EXPECT_GT(CountInPlot(colours::kYellow), 400);
     EXPECT_EQ(PlotPixel(300, 299), colours::kGreen);
     form->Click("OverLapON");
-    EXPECT_EQ(form->Display.OverlapOn[0], 0);
+    EXPECT_EQ(form->Display().OverlapOn[0], 0);
     EXPECT_EQ(CountInPlot(colours::kYellow), 0);
     // WK2's overlay has a colour of its own.
     m.WorkCounts[1][600] = 100000;
@@ -258,19 +258,19 @@ TEST_F(Memories, OverlapDrawsTheMemoryInItsColourUntilSwitchedOff) {
 }
 
 TEST_F(Memories, AnOverlayFollowsTheRangeTheScaleAndTheLayoutAsTheTraceDoes) {
-    SpectrumMemory& m = form->State.Memory;
+    SpectrumMemory& m = form->State().Memory;
     for (int ch = 0; ch < 1024; ++ch) m.WorkCounts[0][static_cast<std::size_t>(ch)] = 10 + 5000 * (ch % 97 == 0);
     m.WorkHeaders[0].MemorySize = 1024;
     form->Click("Mem1Spec");  // the trace shows WK1 itself: the overlay must lie on it
     form->Click("OverLapON");
     const auto onTheTrace = [&](const char* after) {
         const OverlayTrace& overlay = form->View.LastFrame().Overlays[0];
-        const int w = form->Geometry.W;
+        const int w = form->Geometry().W;
         ASSERT_EQ(overlay.Columns, std::min(w, kPlotArrayLength)) << after;
         for (int x = 0; x < overlay.Columns; ++x) {
-            ASSERT_EQ(overlay.Top[static_cast<std::size_t>(x)], form->Plot.ColumnTop[static_cast<std::size_t>(x)])
+            ASSERT_EQ(overlay.Top[static_cast<std::size_t>(x)], form->Plot().ColumnTop[static_cast<std::size_t>(x)])
                 << after << ", column " << x;
-            ASSERT_EQ(overlay.Bottom[static_cast<std::size_t>(x)], form->Plot.ColumnBottom[static_cast<std::size_t>(x)])
+            ASSERT_EQ(overlay.Bottom[static_cast<std::size_t>(x)], form->Plot().ColumnBottom[static_cast<std::size_t>(x)])
                 << after << ", column " << x;
         }
     };
@@ -288,31 +288,31 @@ TEST_F(Memories, AnOverlayFollowsTheRangeTheScaleAndTheLayoutAsTheTraceDoes) {
 }
 
 TEST_F(Memories, ShowingALoadedWorkMemoryTakesItsSizeAndAnEmptyOneKeepsTheView) {
-    SpectrumMemory& m = form->State.Memory;
+    SpectrumMemory& m = form->State().Memory;
     m.WorkHeaders[1].MemorySize = 4096;
     m.WorkCounts[1].fill(2);
     m.WorkCounts[1][3000] = 90;
-    form->Rois.Entries[0].On = 1;
-    form->Rois.Entries[0].RoiLch = 2990;  // the operator's ROI; the header brings none
-    form->Rois.Entries[0].RoiHch = 3010;
+    form->Rois().Entries[0].On = 1;
+    form->Rois().Entries[0].RoiLch = 2990;  // the operator's ROI; the header brings none
+    form->Rois().Entries[0].RoiHch = 3010;
     form->Click("Mem2Spec");
     EXPECT_EQ(m.MemorySize, 4096);
     EXPECT_EQ(Text("Edit9"), "4096");
-    EXPECT_EQ(form->Display.DispStartCh, 0);
-    EXPECT_EQ(form->Display.DispEndCh, 4095);
+    EXPECT_EQ(form->Display().DispStartCh, 0);
+    EXPECT_EQ(form->Display().DispEndCh, 4095);
     EXPECT_EQ(Text("Label2"), "4095ch");
-    EXPECT_EQ(form->Display.CursorCh, 2048);
+    EXPECT_EQ(form->Display().CursorCh, 2048);
     form->View.RequestRedraw(true);
-    EXPECT_EQ(form->Rois.Entries[0].GrossSum, 19 * 2 + 90);  // the window's high channel is not summed
+    EXPECT_EQ(form->Rois().Entries[0].GrossSum, 19 * 2 + 90);  // the window's high channel is not summed
     // WK1 was never loaded: the size and view stay.
     form->Click("Mem1Spec");
     EXPECT_EQ(m.MemorySize, 4096);
-    EXPECT_EQ(form->Display.DispEndCh, 4095);
+    EXPECT_EQ(form->Display().DispEndCh, 4095);
 }
 
 TEST_F(Memories, McaMemoryWithAnInstrumentTakesItsSizeFromTheStatusBeforeTheReadOut) {
     OpenInstrument();
-    form->State.Memory.MemorySize = 4096;
+    form->State().Memory.MemorySize = 4096;
     t.status.SetI16(status::kMemorySize, 1024);
     form->Click("Mem2Spec");
     t.writes.clear();
@@ -320,16 +320,16 @@ TEST_F(Memories, McaMemoryWithAnInstrumentTakesItsSizeFromTheStatusBeforeTheRead
     std::vector<std::string> expected{"$R0;"};
     for (int n = 1; n <= 8; ++n) expected.push_back("$R" + std::to_string(n) + ";");
     EXPECT_EQ(t.writes, expected);
-    EXPECT_EQ(form->State.Memory.MemorySize, 1024);
+    EXPECT_EQ(form->State().Memory.MemorySize, 1024);
     EXPECT_EQ(Text("Edit9"), "1024");
 }
 
 TEST_F(Memories, EmptyHeadersKeepTheOperatorsRoisAndTimes) {
-    RoiEntry& roi = form->Rois.Entries[0];
+    RoiEntry& roi = form->Rois().Entries[0];
     roi.RoiLch = 90;
     roi.RoiHch = 120;
     roi.Color = 0x00FF00;
-    AcquisitionState& acq = form->State.Acq;
+    AcquisitionState& acq = form->State().Acq;
     acq.LiveTime = 11;
     acq.RealTime = 12;
     acq.PresetTimeShown = 13;
@@ -358,14 +358,14 @@ TEST_F(Memories, RoiColoursComeBackFromTheirSixteenBitImages) {
         {static_cast<std::int16_t>(0x8080), 0x008080},  // olive, the first of olive's and gray's image
         {0x1234, 0x1234},                               // no standard colour: as it stands
     };
-    SpectrumHeader& h = form->State.Memory.WorkHeaders[0];
+    SpectrumHeader& h = form->State().Memory.WorkHeaders[0];
     h.MemorySize = 1024;
     h.RoiLch[1] = 5;
     for (const Case& c : cases) {
         h.RoiColor[0] = c.stored;
         form->Click("MCA1Spec");
         form->Click("Mem1Spec");
-        EXPECT_EQ(static_cast<Colour>(form->Rois.Entries[0].Color), c.shown) << c.stored;
+        EXPECT_EQ(static_cast<Colour>(form->Rois().Entries[0].Color), c.shown) << c.stored;
     }
 }
 

@@ -27,24 +27,24 @@ TEST_F(Zoom, TheInstrumentsViewComesBackWhenTheZoomEnds) {
     RightDrag(*form, 18 + 250, 18 + 50);  // channels 500 down to 100
     EXPECT_TRUE(t.writes.empty());
     EXPECT_TRUE(form->View.Zoomed());
-    EXPECT_EQ(form->Display.DispStartCh, 100);
-    EXPECT_EQ(form->Display.DispEndCh, 500);
+    EXPECT_EQ(form->Display().DispStartCh, 100);
+    EXPECT_EQ(form->Display().DispEndCh, 500);
     // A second drag zooms within the zoom (401 channels, one column each).
     RightDrag(*form, 18 + 100, 18 + 200);
-    EXPECT_EQ(form->Display.DispStartCh, 200);
-    EXPECT_EQ(form->Display.DispEndCh, 300);
+    EXPECT_EQ(form->Display().DispStartCh, 200);
+    EXPECT_EQ(form->Display().DispEndCh, 300);
 
     ReadStatusShown(form->InstrumentControl(), *form);
     form->Acquisition.ApplyStatusView();
-    EXPECT_EQ(form->Display.DispStartCh, 200) << "the poll leaves the zoom";
-    EXPECT_EQ(form->Display.CursorCh, t.status.I16(status::kCursor)) << "the cursor still follows the instrument";
+    EXPECT_EQ(form->Display().DispStartCh, 200) << "the poll leaves the zoom";
+    EXPECT_EQ(form->Display().CursorCh, t.status.I16(status::kCursor)) << "the cursor still follows the instrument";
 
     t.writes.clear();
     form->DoubleClick("PaintBox1", MouseButton::Right, 100, 100);
     EXPECT_FALSE(form->View.Zoomed());
     EXPECT_EQ(t.writes, std::vector<std::string>{"$R0;"}) << "the end reads the instrument's view, tells it nothing";
-    EXPECT_EQ(form->Display.DispStartCh, 256);
-    EXPECT_EQ(form->Display.DispEndCh, 767);
+    EXPECT_EQ(form->Display().DispStartCh, 256);
+    EXPECT_EQ(form->Display().DispEndCh, 767);
     EXPECT_EQ(Text("Label1"), "256ch");
 
     // "<exp>" halves the zoomed range with the instrument and ends the zoom.
@@ -53,7 +53,7 @@ TEST_F(Zoom, TheInstrumentsViewComesBackWhenTheZoomEnds) {
     t.status.SetI16(status::kDispEnd, 555);
     form->Click("Expand");
     EXPECT_FALSE(form->View.Zoomed());
-    EXPECT_EQ(form->Display.DispStartCh, 300);
+    EXPECT_EQ(form->Display().DispStartCh, 300);
 }
 
 TEST_F(Zoom, AClickWithoutADragAndTheLeftButtonDoNotZoom) {
@@ -63,8 +63,8 @@ TEST_F(Zoom, AClickWithoutADragAndTheLeftButtonDoNotZoom) {
     form->MouseMove("PaintBox1", 18 + 300, 100);
     form->MouseUp("PaintBox1", MouseButton::Left, 18 + 300, 100);
     EXPECT_FALSE(form->View.Zoomed());
-    EXPECT_EQ(form->Display.DispEndCh, 1023);
-    EXPECT_EQ(form->Display.CursorCh, 200);
+    EXPECT_EQ(form->Display().DispEndCh, 1023);
+    EXPECT_EQ(form->Display().CursorCh, 200);
 }
 
 TEST(CountLabels, RoundValuesInTheFullScaleLabelsStyle) {

@@ -34,9 +34,9 @@ TEST_F(AsciiDumpTest, WritesTheExactLinesWithCrLf) {
     m.CurrentHeader.Second = 9;
     SetHeaderComment(m.CurrentHeader, "saved comment");
     form->SetText("Edit14", "edited, not saved");
-    form->State.Acq.LiveTime = 12345;
-    form->State.Acq.RealTime = 5;
-    form->State.Acq.PresetTimeShown = 777;
+    form->State().Acq.LiveTime = 12345;
+    form->State().Acq.RealTime = 5;
+    form->State().Acq.PresetTimeShown = 777;
     Choose(PathOf("dump.txt"));
 
     form->Click("Write2");

@@ -12,11 +12,11 @@ struct CalibrationPersistence : FilesTest {};
 TEST_F(CalibrationPersistence, QuadraticAndUnitComeBackFromTheFile) {
     EnergyCalibration quadratic;
     SetFittedCalibration(quadratic, {-0.5, 0.7312, 3.25e-6}, 1024, "eV");
-    form->Calibration = quadratic;
+    form->Calibration() = quadratic;
     Save(PathOf("quadratic.dat"));
-    form->Calibration = EnergyCalibration{};
+    form->Calibration() = EnergyCalibration{};
     Load(PathOf("quadratic.dat"));
-    const EnergyCalibration& back = form->Calibration;
+    const EnergyCalibration& back = form->Calibration();
     EXPECT_TRUE(back.Fitted);
     EXPECT_EQ(back.C0, quadratic.C0);
     EXPECT_EQ(back.C1, quadratic.C1);
@@ -39,7 +39,7 @@ TEST_F(CalibrationPersistence, AStraightLineInKeVLeavesTheReservedBytesAsLoaded)
     header.CalibrationOffset = 1.0f;
     WriteAll(PathOf("line.dat"), MakeSpectrumFile(header, 1024, 1024));
     Load(PathOf("line.dat"));
-    EXPECT_FALSE(form->Calibration.Fitted);
+    EXPECT_FALSE(form->Calibration().Fitted);
     Save(PathOf("line2.dat"));
     const std::vector<std::uint8_t> saved = ReadAll(PathOf("line2.dat"));
     ASSERT_GE(saved.size(), kHeaderBytes);

@@ -72,7 +72,7 @@ protected:
         form->Click("Write1");
     }
     std::string Text(const char* control) const { return (*form)[control].Text; }
-    SpectrumMemory& Memory() { return form->State.Memory; }
+    SpectrumMemory& Memory() { return form->State().Memory; }
     // Everything in the directory, to see that no temporary file is left behind.
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;

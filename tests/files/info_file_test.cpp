@@ -27,9 +27,9 @@ TEST_F(InfoFileTest, ANamedRunAsksAgainAndWritesTheHeaderAlone) {
     WriteAll(dir / "s.dat", MakeSpectrumFile(loaded, 512, 512));
     Load(PathOf("s.dat"));
     form->SetText("Edit14", "typed later");
-    form->State.Acq.LiveTime = 42;
-    form->Rois.Entries[2].RoiHch = 400;
-    form->Calibration = {1, {}, 0.5f, -1.0f};
+    form->State().Acq.LiveTime = 42;
+    form->Rois().Entries[2].RoiHch = 400;
+    form->Calibration() = {1, {}, 0.5f, -1.0f};
 
     Choose(PathOf("second.ini"));
     form->Click("SaveAcqInf");

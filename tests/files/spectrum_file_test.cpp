@@ -17,10 +17,10 @@ TEST_F(SpectrumFileTest, SaveWritesTheHeaderUpdatesAndTheChannels) {
     m.MainCounts[1023] = 0x01020304;
     m.CurrentHeader.Year = 2020;
     m.CurrentHeader.CalibrationOffset = 7.5f;
-    form->Rois.Entries[3].RoiLch = 0x12345;  // only the low 16 bits fit
-    form->Rois.Entries[3].RoiHch = 300;
-    form->Rois.Entries[3].Color = 0x00FF00;
-    form->State.Acq = {0, 0, 0, 5, 111, 222, 333, 444, 0};
+    form->Rois().Entries[3].RoiLch = 0x12345;  // only the low 16 bits fit
+    form->Rois().Entries[3].RoiHch = 300;
+    form->Rois().Entries[3].Color = 0x00FF00;
+    form->State().Acq = {0, 0, 0, 5, 111, 222, 333, 444, 0};
     form->SetText("Edit14", "sample A");
 
     Save(PathOf("a.dat"));
@@ -170,20 +170,20 @@ TEST_F(SpectrumFileTest, LoadRestoresTheStateAndTheReadOuts) {
 
     Load(PathOf("s.dat"));
 
-    const AcquisitionState& a = form->State.Acq;
+    const AcquisitionState& a = form->State().Acq;
     EXPECT_EQ(a.LiveTime, 1234);
     EXPECT_EQ(a.RealTime, 1300);
     EXPECT_EQ(a.PresetTimeShown, 5000);
-    EXPECT_EQ(form->Rois.Entries[0].RoiLch, -2);
-    EXPECT_EQ(form->Rois.Entries[15].RoiHch, 2047);
-    EXPECT_EQ(form->Rois.Entries[1].Color, 0x00FF00);  // the 16-bit image of lime comes back as lime
+    EXPECT_EQ(form->Rois().Entries[0].RoiLch, -2);
+    EXPECT_EQ(form->Rois().Entries[15].RoiHch, 2047);
+    EXPECT_EQ(form->Rois().Entries[1].Color, 0x00FF00);  // the 16-bit image of lime comes back as lime
     EXPECT_EQ(Memory().MemorySize, 2048);
     EXPECT_EQ(Text("Edit9"), "2048");
     EXPECT_EQ(Text("Edit14"), "Fe-55 check");
     EXPECT_EQ(Text("Edit10"), "2026/ 3/ 7,  9: 5: 0\n");
-    EXPECT_EQ(form->Display.DispStartCh, 0);
-    EXPECT_EQ(form->Display.DispEndCh, 2047);
-    EXPECT_EQ(form->Display.CursorCh, 1024);
+    EXPECT_EQ(form->Display().DispStartCh, 0);
+    EXPECT_EQ(form->Display().DispEndCh, 2047);
+    EXPECT_EQ(form->Display().CursorCh, 1024);
     EXPECT_EQ(Text("Label1"), "0ch");
     EXPECT_EQ(Text("Label2"), "2047ch");
     EXPECT_EQ(Text("Label3"), "1024");
@@ -208,7 +208,7 @@ TEST_F(SpectrumFileTest, ModeReadOutsFollowTheTableAndOtherModesLeaveThem) {
         form->SetText("Edit8", "keep8");
         form->SetText("Edit11", "keep11");
         form->SetText("Edit12", "keep12");
-        form->State.Acq.AcquisitionMode = 9;
+        form->State().Acq.AcquisitionMode = 9;
         SpectrumHeader h;
         h.AcquisitionMode = static_cast<std::int16_t>(c.mode);
         h.PresetTime = 700;
@@ -218,28 +218,28 @@ TEST_F(SpectrumFileTest, ModeReadOutsFollowTheTableAndOtherModesLeaveThem) {
         EXPECT_EQ(Text("Edit8"), c.edit8);
         EXPECT_EQ(Text("Edit11"), c.edit11);
         EXPECT_EQ(Text("Edit12"), c.edit12);
-        EXPECT_EQ(form->State.Acq.AcquisitionMode, c.acquisitionMode);
+        EXPECT_EQ(form->State().Acq.AcquisitionMode, c.acquisitionMode);
     }
 }
 
 TEST_F(SpectrumFileTest, CalibrationRoundTripsBitExactAndAbsentCalibrationLeavesTheCurrentOne) {
-    form->Calibration.Valid = 1;
-    form->Calibration.Gain = std::bit_cast<float>(0x3C23D70Bu);
-    form->Calibration.Offset = std::bit_cast<float>(0xBF8CCCCDu);
+    form->Calibration().Valid = 1;
+    form->Calibration().Gain = std::bit_cast<float>(0x3C23D70Bu);
+    form->Calibration().Offset = std::bit_cast<float>(0xBF8CCCCDu);
     Save(PathOf("cal.dat"));
-    form->Calibration = EnergyCalibration{};
+    form->Calibration() = EnergyCalibration{};
     Load(PathOf("cal.dat"));
-    EXPECT_EQ(form->Calibration.Valid, 1);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(form->Calibration.Gain), 0x3C23D70Bu);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(form->Calibration.Offset), 0xBF8CCCCDu);
+    EXPECT_EQ(form->Calibration().Valid, 1);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(form->Calibration().Gain), 0x3C23D70Bu);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(form->Calibration().Offset), 0xBF8CCCCDu);
 
-    form->Calibration.Valid = 0;
+    form->Calibration().Valid = 0;
     Save(PathOf("plain.dat"));
-    form->Calibration = {1, {'k', 'e', 'V'}, 2.0f, 3.0f};
+    form->Calibration() = {1, {'k', 'e', 'V'}, 2.0f, 3.0f};
     Load(PathOf("plain.dat"));
-    EXPECT_EQ(form->Calibration.Valid, 1);
-    EXPECT_EQ(form->Calibration.Gain, 2.0f);
-    EXPECT_EQ(form->Calibration.Offset, 3.0f);
+    EXPECT_EQ(form->Calibration().Valid, 1);
+    EXPECT_EQ(form->Calibration().Gain, 2.0f);
+    EXPECT_EQ(form->Calibration().Offset, 3.0f);
 }
 
 TEST_F(SpectrumFileTest, ACalibrationThatWouldOverflowIsNotTakenFromAFileOrAWorkMemory) {
@@ -252,16 +252,16 @@ TEST_F(SpectrumFileTest, ACalibrationThatWouldOverflowIsNotTakenFromAFileOrAWork
         h.CalibrationGain = values[0];
         h.CalibrationOffset = values[1];
         WriteAll(dir / "bad.dat", MakeSpectrumFile(h, 512, 512));
-        form->Calibration = {1, {'k', 'e', 'V'}, 2.0f, 3.0f};
+        form->Calibration() = {1, {'k', 'e', 'V'}, 2.0f, 3.0f};
 
         Load(PathOf("bad.dat"));
         EXPECT_EQ(Text("Edit9"), "512");  // the spectrum itself is taken
-        EXPECT_EQ(form->Calibration.Gain, 2.0f);
-        EXPECT_EQ(form->Calibration.Offset, 3.0f);
+        EXPECT_EQ(form->Calibration().Gain, 2.0f);
+        EXPECT_EQ(form->Calibration().Offset, 3.0f);
 
         form->Click("Mem1Spec");  // the work memory holds the same header
-        EXPECT_EQ(form->Calibration.Gain, 2.0f);
-        EXPECT_EQ(form->Calibration.Offset, 3.0f);
+        EXPECT_EQ(form->Calibration().Gain, 2.0f);
+        EXPECT_EQ(form->Calibration().Offset, 3.0f);
         form->MouseDown("PaintBox1", MouseButton::Left, 200, 100);
         EXPECT_EQ(Text("Label8").find_first_of("ain"), std::string::npos) << Text("Label8");
     }

@@ -14,28 +14,28 @@ class AcquisitionControlTest : public testing::MainFormTest {};
 
 TEST_F(AcquisitionControlTest, McaStartCopiesTheLiveHeaderStampsTheStartAndPolls) {
     Open();
-    form->State.Memory.LiveHeader.PresetTime = 1234;
-    form->State.Memory.CurrentHeader.PresetTime = 99;
+    form->State().Memory.LiveHeader.PresetTime = 1234;
+    form->State().Memory.CurrentHeader.PresetTime = 99;
     form->Click("McaStart");
     EXPECT_EQ(Commands(), (Strings{"$D0;", "$G;"}));
     EXPECT_TRUE(TimerOn());
-    EXPECT_EQ(form->State.Acq.Acquiring, 1);
+    EXPECT_EQ(form->State().Acq.Acquiring, 1);
     EXPECT_EQ(Text("Edit10"), "2026/12/11 09:30:15");
-    const SpectrumHeader& h = form->State.Memory.CurrentHeader;
+    const SpectrumHeader& h = form->State().Memory.CurrentHeader;
     EXPECT_EQ(h.PresetTime, 1234);
     EXPECT_EQ((std::array<int, 6>{h.Year, h.Month, h.Day, h.Hour, h.Minute, h.Second}),
               (std::array<int, 6>{2026, 12, 11, 9, 30, 15}));
-    EXPECT_EQ(form->State.Memory.CurrentName, "MCA");
+    EXPECT_EQ(form->State().Memory.CurrentName, "MCA");
 }
 
 TEST_F(AcquisitionControlTest, McaStartWithoutAnInstrumentSendsNothingAndDoesNotPoll) {
-    form->State.Acq.DeviceOpened = 0;
+    form->State().Acq.DeviceOpened = 0;
     (*form)["McaStart"].Enabled = true;
     form->Click("McaStart");
     EXPECT_TRUE(t.traffic.empty());
     EXPECT_FALSE(TimerOn());
-    EXPECT_EQ(form->State.Memory.CurrentName, "MCA");
-    EXPECT_EQ(form->State.Memory.CurrentHeader.Year, 2026);
+    EXPECT_EQ(form->State().Memory.CurrentName, "MCA");
+    EXPECT_EQ(form->State().Memory.CurrentHeader.Year, 2026);
 }
 
 TEST_F(AcquisitionControlTest, AnAcceptedStopOrClearShowsTheNewStateOnThePlotAtOnce) {
@@ -53,8 +53,8 @@ TEST_F(AcquisitionControlTest, AnAcceptedStopOrClearShowsTheNewStateOnThePlotAtO
     Open();
     for (const char* stop : {"McaStop", "SxfmStop"}) {
         form->Click("McaStart");
-        ASSERT_EQ(form->State.Acq.Acquiring, 1);
-        form->State.Memory.CountRate = 5000.0f;
+        ASSERT_EQ(form->State().Acq.Acquiring, 1);
+        form->State().Memory.CountRate = 5000.0f;
         host.texts.clear();
         form->Click(stop);
         ASSERT_NE(title(), nullptr) << stop;
@@ -63,16 +63,16 @@ TEST_F(AcquisitionControlTest, AnAcceptedStopOrClearShowsTheNewStateOnThePlotAtO
     }
     // In PHA mode the rate read-out goes with the run.
     form->Click("McaStart");
-    form->State.Memory.CountRate = 5000.0f;
+    form->State().Memory.CountRate = 5000.0f;
     form->Click("McaStop");
     EXPECT_EQ(readout(5), "    0.00");
 
-    form->State.Memory.TotalCounts = 123456.0f;
-    form->State.Memory.CountsSoFar = 123456;
+    form->State().Memory.TotalCounts = 123456.0f;
+    form->State().Memory.CountsSoFar = 123456;
     host.texts.clear();
     form->Click("McaClear");
     EXPECT_EQ(readout(18), "    0.00");
-    EXPECT_EQ(form->State.Memory.CountsSoFar, 0u);
+    EXPECT_EQ(form->State().Memory.CountsSoFar, 0u);
 }
 
 TEST_F(AcquisitionControlTest, EachButtonSendsItsCommands) {
@@ -94,7 +94,7 @@ TEST_F(AcquisitionControlTest, EachButtonSendsItsCommands) {
     Open();
     for (const Case& c : cases) {
         t.traffic.clear();
-        form->State.Acq.Acquiring = c.acquiring ? 1 : 0;
+        form->State().Acq.Acquiring = c.acquiring ? 1 : 0;
         form->Click(c.button);
         EXPECT_EQ(Commands(), c.commands) << c.button << " acquiring " << c.acquiring;
     }
@@ -102,44 +102,44 @@ TEST_F(AcquisitionControlTest, EachButtonSendsItsCommands) {
 
 TEST_F(AcquisitionControlTest, AcceptedCommandsChangeTheState) {
     Open();
-    form->State.Mcs.ModeCode = 4;
+    form->State().Mcs.ModeCode = 4;
     form->Click("SxfmStart");
-    EXPECT_EQ(form->State.Acq.AcquisitionMode, 4);
-    EXPECT_EQ(form->State.Acq.Acquiring, 1);
+    EXPECT_EQ(form->State().Acq.AcquisitionMode, 4);
+    EXPECT_EQ(form->State().Acq.Acquiring, 1);
     EXPECT_TRUE(TimerOn());
     EXPECT_EQ(Text("Edit8"), "MCS");
     EXPECT_EQ(Commands(), (Strings{"$D4;", "$G;"}));
 
     form->Click("SxfmStop");
-    EXPECT_EQ(form->State.Acq.Acquiring, 0);
+    EXPECT_EQ(form->State().Acq.Acquiring, 0);
     EXPECT_FALSE(TimerOn());
 
-    form->State.Memory.MemorySize = 512;
-    form->State.Memory.MainCounts[511] = 7;
-    form->State.Memory.MainCounts[512] = 8;
+    form->State().Memory.MemorySize = 512;
+    form->State().Memory.MainCounts[511] = 7;
+    form->State().Memory.MainCounts[512] = 8;
     form->Click("McaClear");
-    EXPECT_EQ(form->State.Acq.AcquisitionMode, 0);
-    EXPECT_EQ(form->State.Memory.MainCounts[511], 0);
-    EXPECT_EQ(form->State.Memory.MainCounts[512], 8);
+    EXPECT_EQ(form->State().Acq.AcquisitionMode, 0);
+    EXPECT_EQ(form->State().Memory.MainCounts[511], 0);
+    EXPECT_EQ(form->State().Memory.MainCounts[512], 8);
 }
 
 TEST_F(AcquisitionControlTest, RefusedCommandsLeaveTheirStateAlone) {
     Open();
     t.ackFor = [](const std::string&) { return std::string("?"); };
-    form->State.Acq.AcquisitionMode = 3;
-    form->State.Memory.MainCounts[100] = 5;
+    form->State().Acq.AcquisitionMode = 3;
+    form->State().Memory.MainCounts[100] = 5;
     form->Click("McaStart");  // refused start: not acquiring, yet polling until the status says it ended
-    EXPECT_EQ(form->State.Acq.Acquiring, 0);
-    EXPECT_EQ(form->State.Acq.AcquisitionMode, 3);
+    EXPECT_EQ(form->State().Acq.Acquiring, 0);
+    EXPECT_EQ(form->State().Acq.AcquisitionMode, 3);
     EXPECT_TRUE(TimerOn());
     EXPECT_EQ(Text("Edit10"), "");
 
-    form->State.Acq.Acquiring = 1;
+    form->State().Acq.Acquiring = 1;
     form->Click("McaStop");  // refused stop: polling goes on
-    EXPECT_EQ(form->State.Acq.Acquiring, 1);
+    EXPECT_EQ(form->State().Acq.Acquiring, 1);
     EXPECT_TRUE(TimerOn());
     form->Click("McaClear");
-    EXPECT_EQ(form->State.Memory.MainCounts[100], 5);
+    EXPECT_EQ(form->State().Memory.MainCounts[100], 5);
 }
 
 TEST_F(AcquisitionControlTest, McsPageIsReachableAndItsStartPollsEvenWithoutAnInstrument) {
@@ -149,10 +149,10 @@ TEST_F(AcquisitionControlTest, McsPageIsReachableAndItsStartPollsEvenWithoutAnIn
     (*form)["SxfmStart"].Enabled = true;
     form->Click("SxfmStart");
     EXPECT_TRUE(TimerOn());
-    EXPECT_EQ(form->State.Acq.Acquiring, 0);
-    const int realTime = form->State.Acq.RealTime = 77;
+    EXPECT_EQ(form->State().Acq.Acquiring, 0);
+    const int realTime = form->State().Acq.RealTime = 77;
     form->TimerTick("Timer1");  // every poll fails at the status read
-    EXPECT_EQ(form->State.Acq.RealTime, realTime);
+    EXPECT_EQ(form->State().Acq.RealTime, realTime);
     EXPECT_TRUE(TimerOn());
 }
 

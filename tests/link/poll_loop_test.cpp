@@ -28,7 +28,7 @@ protected:
     void Status(std::size_t offset, std::int16_t value) { t.status.SetI16(offset, value); }
     void Tick() { form->TimerTick("Timer1"); }
     std::vector<std::string> All() const { return AllTo(1); }
-    AcquisitionState& Acq() { return form->State.Acq; }
+    AcquisitionState& Acq() { return form->State().Acq; }
 };
 
 TEST_F(PollLoopTest, TickReadsStatusAndWholeMemoryAndDerivesTheFigures) {
@@ -47,13 +47,13 @@ TEST_F(PollLoopTest, TickReadsStatusAndWholeMemoryAndDerivesTheFigures) {
     expected.insert(expected.end(), blocks.begin(), blocks.end());
     EXPECT_EQ(All(), expected);
     EXPECT_EQ(Acq().RealTime, 1000);
-    EXPECT_FLOAT_EQ(form->State.Memory.TotalCounts, 1000000.0f);
-    EXPECT_EQ(form->State.Memory.PeakCount, 600000);
+    EXPECT_FLOAT_EQ(form->State().Memory.TotalCounts, 1000000.0f);
+    EXPECT_EQ(form->State().Memory.PeakCount, 600000);
     EXPECT_EQ(Acq().LiveTime, 987);
-    EXPECT_FLOAT_EQ(form->State.Memory.CountRate, 5000.0f);
+    EXPECT_FLOAT_EQ(form->State().Memory.CountRate, 5000.0f);
     EXPECT_EQ(Acq().DeadTimeShown, 6);
-    EXPECT_EQ(form->Display.DispStartCh, 100);
-    EXPECT_EQ(form->Display.CursorCh, 300);
+    EXPECT_EQ(form->Display().DispStartCh, 100);
+    EXPECT_EQ(form->Display().CursorCh, 300);
     EXPECT_EQ(Text("Label1"), "100ch");
     EXPECT_EQ(Text("Edit9"), "1024");
     EXPECT_EQ(Text("Edit13"), "304");
@@ -82,17 +82,17 @@ TEST_F(PollLoopTest, StatusMemorySizeGovernsTheBlocksAndOnlyAnInstrumentsSizeIsT
         const Strings blocks = BlockReads(1, c.blocks);
         expected.insert(expected.end(), blocks.begin(), blocks.end());
         EXPECT_EQ(All(), expected) << c.size;
-        EXPECT_EQ(form->State.Memory.MemorySize, c.memorySize);
+        EXPECT_EQ(form->State().Memory.MemorySize, c.memorySize);
     }
 }
 
 TEST_F(PollLoopTest, ReadOutOfAnOversizedMemoryStopsAtTheLastChannel) {
     Open();
-    form->State.Memory.MemorySize = 20000;
+    form->State().Memory.MemorySize = 20000;
     t.channels[8191] = 5;
     EXPECT_TRUE(form->InstrumentControl().ReadSpectrum());
     EXPECT_EQ(All(), BlockReads(1, 64));
-    EXPECT_EQ(form->State.Memory.MainCounts[8191], 5);
+    EXPECT_EQ(form->State().Memory.MainCounts[8191], 5);
 }
 
 TEST_F(PollLoopTest, McsTickShowsTheSweepsAndSizesTheReadOutFromTheFirstSizeField) {
@@ -107,7 +107,7 @@ TEST_F(PollLoopTest, McsTickShowsTheSweepsAndSizesTheReadOutFromTheFirstSizeFiel
 
 TEST_F(PollLoopTest, EndAtThePresetTimeShowsThePresetTime) {
     Start(0);
-    form->State.Pha.PresetTime = 1000;
+    form->State().Pha.PresetTime = 1000;
     t.status.SetI32(status::kRealTime, 10009);
     Status(status::kRunning, 0);
     t.channels[100] = 1000000;
@@ -137,8 +137,8 @@ TEST_F(PollLoopTest, EndAtThePresetCountKeepsTheMeasuredRealTime) {
     };
     for (const Case c : {Case{1, 0}, Case{0, 1}}) {
         Start(c.statusMode);
-        form->State.Pha.StopCondition = c.stopCondition;
-        form->State.Pha.PresetTime = 10000;
+        form->State().Pha.StopCondition = c.stopCondition;
+        form->State().Pha.PresetTime = 10000;
         t.status.SetI32(status::kRealTime, 12345);
         Status(status::kRunning, 0);
         Tick();
@@ -192,14 +192,14 @@ TEST_F(PollLoopTest, InstrumentFallingSilentInTheReadOutCostsOneBoundNotOnePerBl
     Start();
     Status(status::kMemorySize, 8192);
     t.channels[300] = 5;
-    form->State.Memory.MainCounts[300] = 1;
+    form->State().Memory.MainCounts[300] = 1;
     t.delayed = [](const std::string& command) { return command != "$R0;" && command != "$R1;" && command != "$R2;"; };
     t.delay = 1h;
     t.channels[200] = 9;
     Tick();
     EXPECT_LE(clock.Elapsed(), kLinkTimeout + 1ms);
-    EXPECT_EQ(form->State.Memory.MainCounts[200], 9);  // block 2 arrived
-    EXPECT_EQ(form->State.Memory.MainCounts[300], 1);  // block 3 did not
+    EXPECT_EQ(form->State().Memory.MainCounts[200], 9);  // block 2 arrived
+    EXPECT_EQ(form->State().Memory.MainCounts[300], 1);  // block 3 did not
     EXPECT_TRUE(TimerOn());
 }
 
@@ -215,16 +215,16 @@ TEST_F(PollLoopTest, UnpluggedInstrumentMakesEveryPollFailAtOnce) {
 
 TEST_F(PollLoopTest, FailedQueueSkipsOneBlockAndTheSumsCoverItsOldValues) {
     Start();
-    form->State.Memory.MainCounts[130] = 40;  // block 2, kept
+    form->State().Memory.MainCounts[130] = 40;  // block 2, kept
     t.channels[130] = 1000;
     t.channels[20] = 2;
     t.channels[300] = 3;
     t.queueFailsAfter = [](const std::string& command) { return command == "$R2;"; };
     Tick();
-    EXPECT_EQ(form->State.Memory.MainCounts[130], 40);
-    EXPECT_EQ(form->State.Memory.MainCounts[300], 3);
+    EXPECT_EQ(form->State().Memory.MainCounts[130], 40);
+    EXPECT_EQ(form->State().Memory.MainCounts[300], 3);
     EXPECT_EQ(All().back(), "$R8;");
-    EXPECT_EQ(form->State.Memory.PeakCount, 255);  // the start-up ramp kept in block 2
+    EXPECT_EQ(form->State().Memory.PeakCount, 255);  // the start-up ramp kept in block 2
 }
 
 TEST_F(PollLoopTest, GarbledRepliesNeverOverrunAndNeverPoisonTheNextReply) {
@@ -235,9 +235,9 @@ TEST_F(PollLoopTest, GarbledRepliesNeverOverrunAndNeverPoisonTheNextReply) {
     t.mangle = [](const std::string&, std::string& reply) { reply.append(300, '\x7f'); };
     Tick();
     EXPECT_EQ(Text("Edit13"), "304");
-    EXPECT_EQ(form->State.Status.I16(status::kMemorySize), 1024);
-    EXPECT_EQ(form->State.Memory.MainCounts[0], 11);
-    EXPECT_EQ(form->State.Memory.MainCounts[128], 22);
+    EXPECT_EQ(form->State().Status.I16(status::kMemorySize), 1024);
+    EXPECT_EQ(form->State().Memory.MainCounts[0], 11);
+    EXPECT_EQ(form->State().Memory.MainCounts[128], 22);
     for (const std::size_t asked : t.readSizes) EXPECT_LE(asked, kAckBufferBytes);
 
     // A status block cut short never arrives whole: the poll fails within the bound.
@@ -262,15 +262,15 @@ TEST_F(PollLoopTest, AWholeTickEndsWithinOneBound) {
     Tick();
     EXPECT_LE(clock.Elapsed(), kLinkTimeout);
     EXPECT_EQ(All(), (std::vector<std::string>{"$R0;", "$R1;", "$R2;"}));
-    EXPECT_EQ(form->State.Memory.MainCounts[127], 3);
-    EXPECT_EQ(form->State.Memory.MainCounts[128], 128);  // the start-up ramp: block 2 never came
+    EXPECT_EQ(form->State().Memory.MainCounts[127], 3);
+    EXPECT_EQ(form->State().Memory.MainCounts[128], 128);  // the start-up ramp: block 2 never came
     EXPECT_TRUE(TimerOn());
 
     t.traffic.clear();
     t.delayed = nullptr;
     Tick();
     EXPECT_EQ(All().size(), 65u);
-    EXPECT_EQ(form->State.Memory.MainCounts[8191], 3);
+    EXPECT_EQ(form->State().Memory.MainCounts[8191], 3);
 }
 
 // The tick that finds the run over still stops the instrument after its time is used up.
@@ -293,8 +293,8 @@ TEST_F(PollLoopTest, LiveTimeCountsEveryEventPastTheWrapOfTheTotal) {
     t.channels[200] = 2000000000;
     t.channels[300] = 1000000000;  // 5e9 events: past 2^32
     Tick();
-    EXPECT_EQ(form->State.Memory.CountsSoFar, 5000000000u);
-    EXPECT_FLOAT_EQ(form->State.Memory.TotalCounts, 705032704.0f);  // modulo 2^32, as designed
+    EXPECT_EQ(form->State().Memory.CountsSoFar, 5000000000u);
+    EXPECT_FLOAT_EQ(form->State().Memory.TotalCounts, 705032704.0f);  // modulo 2^32, as designed
     EXPECT_EQ(Acq().LiveTime, 200000 - 60001);  // 5e9 x 1.2f us, not the wrapped 705 032 704 x 1.2f
 }
 
@@ -327,7 +327,7 @@ TEST_F(PollLoopTest, ThreeFailedStatusReadsInARowLoseTheLinkAndKeepTheSpectrum) 
     Tick();
     EXPECT_FALSE(TimerOn());
     EXPECT_EQ(Text("Edit1"), "MCA No Response !");
-    EXPECT_EQ(form->State.Memory.MainCounts[100], 77);
+    EXPECT_EQ(form->State().Memory.MainCounts[100], 77);
     EXPECT_EQ(Acq().Acquiring, 0);
     t.traffic.clear();
     Tick();  // polling has ended
@@ -360,20 +360,20 @@ TEST_F(PollLoopTest, OpenAfterALostLinkClosesTheOldHandleAndOpensAfresh) {
 
 TEST_F(PollLoopTest, ReadOutSumsOnlyTheChannelsOfWholeBlocks) {
     Open();
-    form->State.Memory.MemorySize = 1000;
-    form->State.Memory.MainCounts[999] = 5000000;  // stale, past the 7 blocks read
+    form->State().Memory.MemorySize = 1000;
+    form->State().Memory.MainCounts[999] = 5000000;  // stale, past the 7 blocks read
     t.channels[500] = 40;
     EXPECT_TRUE(form->InstrumentControl().ReadSpectrum());
     EXPECT_EQ(All(), BlockReads(1, 7));
-    EXPECT_EQ(form->State.Memory.PeakCount, 40);
-    EXPECT_EQ(form->State.Memory.CountsSoFar, 40u);
+    EXPECT_EQ(form->State().Memory.PeakCount, 40);
+    EXPECT_EQ(form->State().Memory.CountsSoFar, 40u);
 }
 
 TEST_F(PollLoopTest, ScaleFromTheStatusRebuildsItsAxis) {
     // The picture of the axis a scale needs: what the view draws for it on its own.
     const auto axisDrawnFor = [&](bool log) {
         log ? form->View.DrawLogAxis(true) : form->View.DrawLinearAxis(true);
-        return std::pair{form->Bitmaps.ScaleStrip, form->Bitmaps.PlotBackground};
+        return std::pair{form->Bitmaps().ScaleStrip, form->Bitmaps().PlotBackground};
     };
     const auto same = [](const Bitmap& a, const Bitmap& b) {
         if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
@@ -395,8 +395,8 @@ TEST_F(PollLoopTest, ScaleFromTheStatusRebuildsItsAxis) {
         Status(status::kVfsIndex, c.vfs);
         Tick();
         const auto& want = c.logAxis ? log : linear;
-        EXPECT_TRUE(same(form->Bitmaps.ScaleStrip, want.first)) << c.logField << " " << c.vfs;
-        EXPECT_TRUE(same(form->Bitmaps.PlotBackground, want.second)) << c.logField << " " << c.vfs;
+        EXPECT_TRUE(same(form->Bitmaps().ScaleStrip, want.first)) << c.logField << " " << c.vfs;
+        EXPECT_TRUE(same(form->Bitmaps().PlotBackground, want.second)) << c.logField << " " << c.vfs;
     }
 }
 

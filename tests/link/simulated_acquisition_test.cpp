@@ -44,8 +44,8 @@ protected:
     }
 
     std::int64_t AllCounts() const {
-        const auto& c = form->State.Memory.MainCounts;
-        return std::accumulate(c.begin(), c.begin() + form->State.Memory.MemorySize, std::int64_t{0});
+        const auto& c = form->State().Memory.MainCounts;
+        return std::accumulate(c.begin(), c.begin() + form->State().Memory.MemorySize, std::int64_t{0});
     }
 
     testing::FakeHost host;
@@ -64,17 +64,17 @@ TEST_F(SimulatedAcquisition, OpensAndIdentifiesTheInstrument) {
 TEST_F(SimulatedAcquisition, EndsByItselfAtThePresetTime) {
     SetUp("10.0", 0, "10000");
     form->Click("McaStart");
-    EXPECT_EQ(form->State.Acq.Acquiring, 1);
+    EXPECT_EQ(form->State().Acq.Acquiring, 1);
     EXPECT_TRUE((*form)["Timer1"].Enabled);
     const int ticks = RunToEnd();
     EXPECT_GE(ticks, 100);
     EXPECT_LE(ticks, 102);
-    EXPECT_EQ(form->State.Acq.Acquiring, 0);
-    EXPECT_EQ(form->State.Acq.RealTime, 100);
-    EXPECT_GT(form->State.Acq.LiveTime, 90);
-    EXPECT_LT(form->State.Acq.LiveTime, 100);
-    EXPECT_GT(form->State.Memory.TotalCounts, 100000.0f);
-    EXPECT_EQ(form->State.Memory.CurrentName, "MCA");
+    EXPECT_EQ(form->State().Acq.Acquiring, 0);
+    EXPECT_EQ(form->State().Acq.RealTime, 100);
+    EXPECT_GT(form->State().Acq.LiveTime, 90);
+    EXPECT_LT(form->State().Acq.LiveTime, 100);
+    EXPECT_GT(form->State().Memory.TotalCounts, 100000.0f);
+    EXPECT_EQ(form->State().Memory.CurrentName, "MCA");
 }
 
 TEST_F(SimulatedAcquisition, EndsAtThePresetCountAndKeepsTheMeasuredRealTime) {
@@ -82,10 +82,10 @@ TEST_F(SimulatedAcquisition, EndsAtThePresetCountAndKeepsTheMeasuredRealTime) {
     form->Click("McaStart");
     const int ticks = RunToEnd();
     EXPECT_LT(ticks, 100);  // about 3 s at the recorded rate, far below the preset time
-    EXPECT_EQ(form->State.Acq.Acquiring, 0);
+    EXPECT_EQ(form->State().Acq.Acquiring, 0);
     EXPECT_EQ(AllCounts(), 50000);
-    EXPECT_GT(form->State.Acq.RealTime, 10);
-    EXPECT_LT(form->State.Acq.RealTime, 100);
+    EXPECT_GT(form->State().Acq.RealTime, 10);
+    EXPECT_LT(form->State().Acq.RealTime, 100);
 }
 
 class SimulatedBrass : public SimulatedAcquisition {
@@ -100,11 +100,11 @@ TEST_F(SimulatedBrass, GrowsASpectrumWithEveryPoll) {
     for (int i = 0; i < 5; ++i) {
         clock.now += 100ms;
         form->TimerTick("Timer1");
-        EXPECT_GT(form->State.Memory.TotalCounts, last);
-        last = form->State.Memory.TotalCounts;
+        EXPECT_GT(form->State().Memory.TotalCounts, last);
+        last = form->State().Memory.TotalCounts;
     }
     RunToEnd();
-    EXPECT_EQ(form->State.Acq.RealTime, 50);
+    EXPECT_EQ(form->State().Acq.RealTime, 50);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ protected:
     // Everything shown and saved against the instrument's own counts.
     void CheckAgainstTheInstrument(const std::string& when) {
         SCOPED_TRACE(when);
-        const SpectrumMemory& m = form->State.Memory;
+        const SpectrumMemory& m = form->State().Memory;
         const int n = m.MemorySize;
         ASSERT_EQ(n, instrument->MemorySize());
         std::uint64_t below10 = 0;
@@ -98,7 +98,7 @@ protected:
 
         // Real time against the clock; live time is that less 1.2 us for each event the
         // instrument counted from channel 10 on (the read-outs leave channels 0 to 9 out).
-        const AcquisitionState& acq = form->State.Acq;
+        const AcquisitionState& acq = form->State().Acq;
         const std::int64_t realTenths = (clock.now - start) / 100ms;
         EXPECT_EQ(acq.RealTime, realTenths);
         const double deadTenths = static_cast<double>(instrument->RecordedEvents() - below10) * 1.2e-5;
@@ -160,8 +160,8 @@ TEST_F(Soak, AWeekAtTenThousandCountsPerSecondLosesNothing) {
     bool wrapped = false;
     for (int hour = 2; hour <= 7 * 24; ++hour) {
         stepTo(std::chrono::hours(hour));
-        ASSERT_EQ(form->State.Acq.Acquiring, 1) << "hour " << hour;
-        wrapped = wrapped || form->State.Memory.CountsSoFar > 0xFFFFFFFFu;
+        ASSERT_EQ(form->State().Acq.Acquiring, 1) << "hour " << hour;
+        wrapped = wrapped || form->State().Memory.CountsSoFar > 0xFFFFFFFFu;
         if (hour % 24 == 0) {
             Tick();
             CheckAgainstTheInstrument("day " + std::to_string(hour / 24));
@@ -169,7 +169,7 @@ TEST_F(Soak, AWeekAtTenThousandCountsPerSecondLosesNothing) {
         }
     }
     EXPECT_TRUE(wrapped);
-    EXPECT_GT(form->State.Memory.CountsSoFar, 5'900'000'000u);
+    EXPECT_GT(form->State().Memory.CountsSoFar, 5'900'000'000u);
     EXPECT_EQ(OpenFiles(), filesBefore);
     if (!kSanitized) {
         EXPECT_LE(ResidentKiB(), residentBefore + 1024);

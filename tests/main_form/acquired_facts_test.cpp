@@ -85,12 +85,12 @@ protected:
             clock.now += 100ms;
             form->TimerTick("Timer1");
         }
-        ASSERT_EQ(form->State.Acq.Acquiring, 0);
+        ASSERT_EQ(form->State().Acq.Acquiring, 0);
     }
     // What the window shows for the spectrum on display.
     Facts Shown() const {
         const LocalDateTime& t = host.now;
-        return {t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second, form->State.Acq.RealTime, form->State.Acq.LiveTime};
+        return {t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second, form->State().Acq.RealTime, form->State().Acq.LiveTime};
     }
     Facts Exported(const char* extension) {
         const std::filesystem::path path = folder / (std::string("out.") + extension);

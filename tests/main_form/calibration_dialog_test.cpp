@@ -18,7 +18,7 @@ using testing::MainFormTest;
 struct CalibrationDialogTest : MainFormTest {
     CalibrationDialog& dialog() { return form->CalibDialog; }
     void AddAt(std::int32_t cursor, const char* energy) {
-        form->Display.CursorCh = cursor;
+        form->Display().CursorCh = cursor;
         dialog().EnterText("CalibEnergy", energy);
         dialog().Click("CalibAddCursor");
     }
@@ -26,8 +26,8 @@ struct CalibrationDialogTest : MainFormTest {
 
 TEST_F(CalibrationDialogTest, TwoPointsAppliedGiveExecCalibsLineFromTheSameTexts) {
     // A snapped centroid is taken with the two decimals "L_Ch." writes.
-    for (int i = 0; i < 11; ++i) form->State.Memory.MainCounts[static_cast<std::size_t>(95 + i)] = i == 5 ? 900 : 10 * i;
-    form->Display.CursorCh = 100;
+    for (int i = 0; i < 11; ++i) form->State().Memory.MainCounts[static_cast<std::size_t>(95 + i)] = i == 5 ? 900 : 10 * i;
+    form->Display().CursorCh = 100;
     form->Click("SnapPeak");
     form->Click("LengCh");
     const std::string lowText = (*form)["LowCh"].Text;
@@ -38,21 +38,21 @@ TEST_F(CalibrationDialogTest, TwoPointsAppliedGiveExecCalibsLineFromTheSameTexts
     EXPECT_EQ(static_cast<float>(dialog().Points[0].Channel), std::stof(lowText));
     dialog().Click("CalibApply");
     EXPECT_EQ(dialog().Result, ModalResult::Ok);
-    const EnergyCalibration fitted = form->Calibration;
+    const EnergyCalibration fitted = form->Calibration();
 
     form->EnterText("HiCh", "1700");
     form->EnterText("LoEng", "59.5409");
     form->EnterText("HiEng", "661.657");
     form->EnterText("ChKev", "keV");
     form->Click("EngCalib");
-    EXPECT_EQ(fitted.Gain, form->Calibration.Gain);
-    EXPECT_EQ(fitted.Offset, form->Calibration.Offset);
-    EXPECT_EQ(EnergyOf(fitted, 1234), EnergyOf(form->Calibration, 1234));
+    EXPECT_EQ(fitted.Gain, form->Calibration().Gain);
+    EXPECT_EQ(fitted.Offset, form->Calibration().Offset);
+    EXPECT_EQ(EnergyOf(fitted, 1234), EnergyOf(form->Calibration(), 1234));
 }
 
 TEST_F(CalibrationDialogTest, RefusedFitsLeaveTheCalibrationAndSayWhy) {
-    form->Calibration = {1, {'k', 'e', 'V'}, 0.25f, 1.0f};
-    const EnergyCalibration before = form->Calibration;
+    form->Calibration() = {1, {'k', 'e', 'V'}, 0.25f, 1.0f};
+    const EnergyCalibration before = form->Calibration();
     AddAt(100, "50");
     dialog().Click("CalibApply");
     EXPECT_EQ((*form)["Edit1"].Text, "Error ! Calibration needs more points");
@@ -65,9 +65,9 @@ TEST_F(CalibrationDialogTest, RefusedFitsLeaveTheCalibrationAndSayWhy) {
     EXPECT_EQ((*form)["Edit1"].Text, "Error ! Calibration energy not increasing");
     AddAt(500, "nothing");
     EXPECT_EQ(dialog().Points.size(), 2u);
-    EXPECT_EQ(form->Calibration.Gain, before.Gain);
-    EXPECT_EQ(form->Calibration.Offset, before.Offset);
-    EXPECT_FALSE(form->Calibration.Fitted);
+    EXPECT_EQ(form->Calibration().Gain, before.Gain);
+    EXPECT_EQ(form->Calibration().Offset, before.Offset);
+    EXPECT_FALSE(form->Calibration().Fitted);
     EXPECT_EQ(dialog().Result, ModalResult::None);
     // A quadratic needs a third point; the line list fills the energy in the unit.
     dialog().SelectItem("CalibModel", 1);

@@ -50,10 +50,10 @@ TEST_P(SimulatedPeaks, LinesAreFoundAndNamedAfterACalibrationAndNothingElseIsNam
         clock.now += std::chrono::milliseconds(100);
         form.TimerTick("Timer1");
     }
-    ASSERT_EQ(form.State.Acq.Acquiring, 0);
+    ASSERT_EQ(form.State().Acq.Acquiring, 0);
 
     // Channel c of n covers [c, c + 1) x full scale / n.
-    const double keVPerChannel = SourceFullScaleKeV(c.Source) / ChannelsInUse(form.State.Memory.MemorySize);
+    const double keVPerChannel = SourceFullScaleKeV(c.Source) / ChannelsInUse(form.State().Memory.MemorySize);
     EnergyCalibration calibration;
     calibration.Valid = 1;
     calibration.Gain = static_cast<float>(keVPerChannel);
@@ -70,7 +70,7 @@ TEST_P(SimulatedPeaks, LinesAreFoundAndNamedAfterACalibrationAndNothingElseIsNam
 
     std::vector<std::string> named;
     for (const PeakRow& row : form.Peaks.Peaks.Rows()) {
-        const auto names = PeakLineSuggestions(row, form.Calibration, form.Peaks.Lines);
+        const auto names = PeakLineSuggestions(row, form.Calibration(), form.Peaks.Lines);
         if (names.empty()) continue;
         EXPECT_EQ(row.Status, FitStatus::Converged) << names[0];
         const auto expected = std::find_first_of(c.Expected.begin(), c.Expected.end(), names.begin(), names.end());
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A Gaussian of known centroid, FWHM and area on a flat background.
 void PutPeak(MainForm& form, double centroid, double fwhm, double area, double background) {
-    auto& counts = form.State.Memory.MainCounts;
+    auto& counts = form.State().Memory.MainCounts;
     const double sigma = fwhm / 2.3548;
     for (int ch = 0; ch < 1024; ++ch) {
         const double z = (ch - centroid) / sigma;
@@ -116,7 +116,7 @@ TEST_F(MainFormTest, FitAtTheCursorGoesToTheStatusBarTheTableAndTheRoiTable) {
     form->EnterText("EditROIHigh", "420");
     form->SetChecked("ROIOnCheck", true);
     form->Click("RoiTable1");
-    form->Display.CursorCh = 398;
+    form->Display().CursorCh = 398;
     form->Click("PeakFit1");
     ASSERT_EQ(form->Peaks.Peaks.Rows().size(), 1u);
     const PeakRow& row = form->Peaks.Peaks.Rows()[0];
@@ -140,17 +140,17 @@ TEST_F(MainFormTest, FitAtTheCursorGoesToTheStatusBarTheTableAndTheRoiTable) {
 }
 
 TEST_F(MainFormTest, AFitThatDoesNotConvergeSaysSoAndDrawsNothing) {
-    auto& counts = form->State.Memory.MainCounts;
+    auto& counts = form->State().Memory.MainCounts;
     std::fill(counts.begin(), counts.end(), 0);
     counts[500] = 7;  // one lone count spike: no Gaussian fits it
-    form->Display.CursorCh = 500;
+    form->Display().CursorCh = 500;
     form->Click("PeakFit1");
     ASSERT_EQ(form->Peaks.Peaks.Rows().size(), 1u);
     EXPECT_NE(form->Peaks.Peaks.Rows()[0].Status, FitStatus::Converged);
     EXPECT_TRUE(form->Peaks.Peaks.Curves().empty());
     EXPECT_TRUE(Text("Edit1").starts_with("Fit did not converge: ")) << Text("Edit1");
     // Nowhere near a count, nothing is fitted.
-    form->Display.CursorCh = 100;
+    form->Display().CursorCh = 100;
     form->Click("PeakFit1");
     EXPECT_EQ(Text("Edit1"), "Fit: no peak at the cursor");
 }

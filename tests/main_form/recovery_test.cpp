@@ -37,7 +37,7 @@ TEST_F(ComfortTest, CopiesEverySixtySecondsAndAtTheEndWithoutTouchingTheDisplay)
     Poll(600);
     EXPECT_EQ(state.Copies().size(), 2u);
     Poll(1000);
-    ASSERT_EQ(form->State.Acq.Acquiring, 0);
+    ASSERT_EQ(form->State().Acq.Acquiring, 0);
     const auto copies = state.Copies();
     ASSERT_EQ(copies.size(), 3u);
     // Start date and time of the run, then the sequence number.
@@ -48,11 +48,11 @@ TEST_F(ComfortTest, CopiesEverySixtySecondsAndAtTheEndWithoutTouchingTheDisplay)
     ChannelArray counts{};
     const SpectrumBlocks blocks = ReadCopy(copies[2], counts);
     ASSERT_TRUE(blocks.Accepted());
-    EXPECT_EQ(blocks.Channels, form->State.Memory.MemorySize);
-    EXPECT_TRUE(std::equal(counts.begin(), counts.begin() + blocks.Channels, form->State.Memory.MainCounts.begin()));
+    EXPECT_EQ(blocks.Channels, form->State().Memory.MemorySize);
+    EXPECT_TRUE(std::equal(counts.begin(), counts.begin() + blocks.Channels, form->State().Memory.MainCounts.begin()));
     EXPECT_EQ(blocks.Header.Year, 2026);
     // Nothing on display changed: the name, the status line.
-    EXPECT_EQ(form->State.Memory.CurrentName, "MCA");
+    EXPECT_EQ(form->State().Memory.CurrentName, "MCA");
     EXPECT_EQ((*form)["Edit1"].Text, edit1);
 }
 
@@ -62,7 +62,7 @@ TEST_F(ComfortTest, StopAndClearEachLeaveACopyOfWhatWasCounted) {
     Poll(50);
     form->Click("McaStop");
     ASSERT_EQ(state.Copies().size(), 1u);
-    const std::int32_t before = form->State.Memory.MainCounts[500] + form->State.Memory.MainCounts[600];
+    const std::int32_t before = form->State().Memory.MainCounts[500] + form->State().Memory.MainCounts[600];
     form->Click("McaClear");
     const auto copies = state.Copies();
     ASSERT_EQ(copies.size(), 2u);
@@ -137,7 +137,7 @@ TEST_F(ComfortTest, AFailedCopyShowsInTheStatusBarAndTheRunGoesOn) {
     form->Click("McaStart");
     Poll(700);
     EXPECT_NE(Status().File.find("Recovery"), std::string::npos) << Status().File;
-    EXPECT_EQ(form->State.Acq.Acquiring, 1);
+    EXPECT_EQ(form->State().Acq.Acquiring, 1);
     EXPECT_TRUE((*form)["Timer1"].Enabled);
     EXPECT_TRUE(host.errors.empty());
 }
@@ -153,8 +153,8 @@ TEST_F(ComfortTest, RecoverOpensTheReadDialogInTheRecoveryFolder) {
     form->Click("Recover1");
     ASSERT_FALSE(host.fileDialogs.empty());
     EXPECT_EQ(host.fileDialogs.back().InitialDir, state.Recovery().string());
-    EXPECT_EQ(form->State.Memory.CurrentName, copy.filename().string());
-    EXPECT_GT(form->State.Memory.MainCounts[500] + form->State.Memory.MainCounts[600], 0);
+    EXPECT_EQ(form->State().Memory.CurrentName, copy.filename().string());
+    EXPECT_GT(form->State().Memory.MainCounts[500] + form->State().Memory.MainCounts[600], 0);
 }
 
 }  // namespace

@@ -76,41 +76,41 @@ TEST_F(SessionMemoryTest, ARestartShowsTheSameSetUpViewRoisAndCalibrationAndTheO
     std::unique_ptr<MainForm> before = Start();
     Change(*before, host);
     const MainForm& b = *before;
-    const RoiEntry roi = b.Rois.Entries[3];
-    const EnergyCalibration calibration = b.Calibration;
-    const std::int32_t vfs = b.Display.VfsIndex;
+    const RoiEntry roi = b.Rois().Entries[3];
+    const EnergyCalibration calibration = b.Calibration();
+    const std::int32_t vfs = b.Display().VfsIndex;
     before.reset();
     log.calls.clear();
 
     std::unique_ptr<MainForm> after = Start();
     MainForm& a = *after;
     EXPECT_TRUE(log.calls.empty()) << "the instrument is told nothing at start-up";
-    EXPECT_EQ(a.State.Pha.PresetTime, 50);
-    EXPECT_EQ(a.State.Memory.MemorySize, 2048);
+    EXPECT_EQ(a.State().Pha.PresetTime, 50);
+    EXPECT_EQ(a.State().Memory.MemorySize, 2048);
     EXPECT_EQ(a[ctl::Edit9].Text, "2048");
-    EXPECT_EQ(a.Display.LogScale, 0);
-    EXPECT_EQ(a.Display.VfsIndex, vfs);
-    EXPECT_EQ(a.Display.EnergyAxisOn, 1);
+    EXPECT_EQ(a.Display().LogScale, 0);
+    EXPECT_EQ(a.Display().VfsIndex, vfs);
+    EXPECT_EQ(a.Display().EnergyAxisOn, 1);
     EXPECT_TRUE(a[ctl::EnergyAxis1].Checked);
-    EXPECT_EQ(a.Display.BackColor, colours::kWhite);
-    EXPECT_EQ(a.Display.TextColor, colours::kBlack);
-    const RoiEntry& r = a.Rois.Entries[3];
+    EXPECT_EQ(a.Display().BackColor, colours::kWhite);
+    EXPECT_EQ(a.Display().TextColor, colours::kBlack);
+    const RoiEntry& r = a.Rois().Entries[3];
     EXPECT_EQ(std::tie(r.Defined, r.On, r.RoiLch, r.RoiHch, r.Color), std::tie(roi.Defined, roi.On, roi.RoiLch, roi.RoiHch, roi.Color));
     EXPECT_EQ(ElementText(r), "Cu-Ka");
-    EXPECT_EQ(a.Calibration.Valid, 1);
-    EXPECT_TRUE(a.Calibration.Fitted);
-    EXPECT_EQ(std::tie(a.Calibration.C0, a.Calibration.C1, a.Calibration.C2),
+    EXPECT_EQ(a.Calibration().Valid, 1);
+    EXPECT_TRUE(a.Calibration().Fitted);
+    EXPECT_EQ(std::tie(a.Calibration().C0, a.Calibration().C1, a.Calibration().C2),
               std::tie(calibration.C0, calibration.C1, calibration.C2));
-    EXPECT_EQ(a.Calibration.Gain, calibration.Gain);
+    EXPECT_EQ(a.Calibration().Gain, calibration.Gain);
     char energy[32];
-    std::snprintf(energy, sizeof energy, "%8.2f", static_cast<double>(EnergyOf(calibration, a.Display.CursorCh)));
+    std::snprintf(energy, sizeof energy, "%8.2f", static_cast<double>(EnergyOf(calibration, a.Display().CursorCh)));
     EXPECT_EQ(a[ctl::Label8].Text, energy) << "the energy read-out shows the calibration";
     EXPECT_EQ(a[ctl::Label9].Text, "keV");
 
     a.Click(ctl::McaOpen);
-    ASSERT_EQ(a.State.Acq.DeviceOpened, 1);
+    ASSERT_EQ(a.State().Acq.DeviceOpened, 1);
     EXPECT_TRUE(Sent("$P50;")) << "the restored confirmed set-up goes to the instrument at the open";
-    EXPECT_EQ(a.State.Acq.SetupToSend, SetupKind::None);
+    EXPECT_EQ(a.State().Acq.SetupToSend, SetupKind::None);
 }
 
 TEST_F(SessionMemoryTest, NewSessionGivesTheStartValuesAndKeepsTheSpectra) {
@@ -118,18 +118,18 @@ TEST_F(SessionMemoryTest, NewSessionGivesTheStartValuesAndKeepsTheSpectra) {
     std::unique_ptr<MainForm> form = Start();
     MainForm& f = *form;
     Change(f, host);
-    f.State.Memory.MainCounts[7] = 1234;
-    f.State.Memory.WorkCounts[1][9] = 99;
+    f.State().Memory.MainCounts[7] = 1234;
+    f.State().Memory.WorkCounts[1][9] = 99;
     f.EnterText(ctl::LowCh, "100");
     f.EnterText(ctl::HiEng, "662");
 
     f.Click(ctl::NewSession1);
-    EXPECT_EQ(f.State.Memory.MainCounts[7], 1234);
-    EXPECT_EQ(f.State.Memory.WorkCounts[1][9], 99);
-    EXPECT_EQ(f.Calibration.Valid, 0);
-    EXPECT_EQ(f.Rois.Entries[3].Defined, 0);
-    EXPECT_EQ(f.State.Acq.SetupToSend, SetupKind::None);
-    EXPECT_EQ(f.State.Pha.PresetTime, first->State.Pha.PresetTime);
+    EXPECT_EQ(f.State().Memory.MainCounts[7], 1234);
+    EXPECT_EQ(f.State().Memory.WorkCounts[1][9], 99);
+    EXPECT_EQ(f.Calibration().Valid, 0);
+    EXPECT_EQ(f.Rois().Entries[3].Defined, 0);
+    EXPECT_EQ(f.State().Acq.SetupToSend, SetupKind::None);
+    EXPECT_EQ(f.State().Pha.PresetTime, first->State().Pha.PresetTime);
     for (const ControlId id : ctl::kAll) {
         const Control& now = f[id];
         const Control& start = (*first)[id];
@@ -139,18 +139,18 @@ TEST_F(SessionMemoryTest, NewSessionGivesTheStartValuesAndKeepsTheSpectra) {
         EXPECT_EQ(now.Color, start.Color) << id.Name;
     }
     // The same spectrum in the first start's memory: the plots differ only by the session.
-    first->State.Memory.MainCounts[7] = 1234;
+    first->State().Memory.MainCounts[7] = 1234;
     first->View.RequestRedraw(true);
     f.Paint(ctl::PaintBox1);
     first->Paint(ctl::PaintBox1);
-    EXPECT_TRUE(SamePicture(f.Bitmaps.PaintBox, first->Bitmaps.PaintBox)) << "the plot as at a first start";
+    EXPECT_TRUE(SamePicture(f.Bitmaps().PaintBox, first->Bitmaps().PaintBox)) << "the plot as at a first start";
 
     // The start values are what the next run finds.
     form.reset();
     const std::unique_ptr<MainForm> next = Start();
-    EXPECT_EQ(next->Calibration.Valid, 0);
-    EXPECT_EQ(next->State.Memory.MemorySize, 1024);
-    EXPECT_EQ(next->Display.BackColor, colours::kBlack);
+    EXPECT_EQ(next->Calibration().Valid, 0);
+    EXPECT_EQ(next->State().Memory.MemorySize, 1024);
+    EXPECT_EQ(next->Display().BackColor, colours::kBlack);
 }
 
 // Every remembered line is checked on its own: a bad one leaves the start value, the others count.

@@ -60,7 +60,7 @@ TEST_F(SetupAtOpenTest, TheSetUpConfirmedBeforeTheOpenIsSentAndTheRunEndsAtIt) {
     EXPECT_TRUE(Sent("$P50;"));
     EXPECT_FALSE(Sent("$P200;"));
     EXPECT_EQ(form["Edit1"].Text.rfind("PHA SetUp sent: ", 0), 0u) << form["Edit1"].Text;
-    EXPECT_EQ(form.State.Pha.PresetTime, 50);
+    EXPECT_EQ(form.State().Pha.PresetTime, 50);
 
     form.Click("McaClear");
     form.Click("McaStart");
@@ -86,9 +86,9 @@ TEST_F(SetupAtOpenTest, MemoryEnlargedByTheSetUpIsReadAtOnce) {
     form.Click("McaStart");
     TickUntilEnd();
     PhaDialog("2", "OkButton", 2);  // 2048 channels
-    ASSERT_EQ(form.State.Memory.MemorySize, 2048);
+    ASSERT_EQ(form.State().Memory.MemorySize, 2048);
     for (int ch = 1024; ch < 2048; ++ch)
-        ASSERT_EQ(static_cast<std::uint32_t>(form.State.Memory.MainCounts[static_cast<std::size_t>(ch)]),
+        ASSERT_EQ(static_cast<std::uint32_t>(form.State().Memory.MainCounts[static_cast<std::size_t>(ch)]),
                   instrument->Count(ch))
             << "channel " << ch;
 }

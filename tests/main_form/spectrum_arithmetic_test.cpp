@@ -21,15 +21,15 @@ constexpr int kChannels = 1024;
 struct SpectrumArithmetic : MainFormTest {
     // The spectrum on display: counts by channel, times in 0.1 s.
     void Display(std::int32_t (*count)(int), std::int32_t live, std::int32_t real) {
-        SpectrumMemory& m = form->State.Memory;
+        SpectrumMemory& m = form->State().Memory;
         for (int ch = 0; ch < kChannels; ++ch) m.MainCounts[static_cast<std::size_t>(ch)] = count(ch);
         m.MemorySize = kChannels;
         m.CurrentName = "sample.dat";
-        form->State.Acq.LiveTime = live;
-        form->State.Acq.RealTime = real;
+        form->State().Acq.LiveTime = live;
+        form->State().Acq.RealTime = real;
     }
     void Work(int k, std::int32_t (*count)(int), std::int32_t live, std::int32_t real, int channels = kChannels) {
-        SpectrumMemory& m = form->State.Memory;
+        SpectrumMemory& m = form->State().Memory;
         const std::size_t i = static_cast<std::size_t>(k - 1);
         for (int ch = 0; ch < channels; ++ch) m.WorkCounts[i][static_cast<std::size_t>(ch)] = count(ch);
         m.WorkHeaders[i].MemorySize = static_cast<std::int16_t>(channels);
@@ -55,8 +55,8 @@ struct SpectrumArithmetic : MainFormTest {
         return Run("AddSpectra1", "Add", {{{"AddSourceA", a}, {"AddSourceB", b}, {"AddTarget", target}}},
                    form->Arithmetic.AddDialog);
     }
-    const ChannelArray& Wk(int k) const { return form->State.Memory.WorkCounts[static_cast<std::size_t>(k - 1)]; }
-    const SpectrumHeader& WkHeader(int k) const { return form->State.Memory.WorkHeaders[static_cast<std::size_t>(k - 1)]; }
+    const ChannelArray& Wk(int k) const { return form->State().Memory.WorkCounts[static_cast<std::size_t>(k - 1)]; }
+    const SpectrumHeader& WkHeader(int k) const { return form->State().Memory.WorkHeaders[static_cast<std::size_t>(k - 1)]; }
 };
 
 std::int32_t Sample(int ch) { return 1000 + (ch * 37) % 501; }
@@ -160,11 +160,11 @@ TEST_F(SpectrumArithmetic, AddSpectraSumsChannelsAndTimesIntoTheShownWorkMemory)
     EXPECT_EQ(host.modalForms.back(), "TAddSpectraDialog");
     for (int ch = 0; ch < kChannels; ++ch) {
         ASSERT_EQ(Wk(2)[static_cast<std::size_t>(ch)], Sample(ch) + Background(ch)) << ch;
-        ASSERT_EQ(form->State.Memory.MainCounts[static_cast<std::size_t>(ch)], Sample(ch) + Background(ch)) << ch;
+        ASSERT_EQ(form->State().Memory.MainCounts[static_cast<std::size_t>(ch)], Sample(ch) + Background(ch)) << ch;
     }
     EXPECT_EQ(WkHeader(2).LiveTime, 9000);
     EXPECT_EQ(WkHeader(2).RealTime, 9600);
-    EXPECT_EQ(form->State.Memory.CurrentName, "sample.dat + WK1");
+    EXPECT_EQ(form->State().Memory.CurrentName, "sample.dat + WK1");
 
     Work(3, Background, 1, 1, 512);
     const ChannelArray before = Wk(1);

@@ -29,7 +29,7 @@ TEST_F(ComfortTest, ACountPresetShowsTheCountsSoFarAndEndsAtPresetCount) {
     EXPECT_NE(Status().Progress.find(" of 5000 counts ("), std::string::npos) << Status().Progress;
     Poll(10000);
     EXPECT_EQ(Status().State, "Ended at preset count");
-    EXPECT_EQ(form->State.Acq.Acquiring, 0);
+    EXPECT_EQ(form->State().Acq.Acquiring, 0);
 }
 
 TEST_F(ComfortTest, StopSaysStoppedAndALostInstrumentSaysSo) {

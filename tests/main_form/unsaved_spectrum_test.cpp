@@ -63,7 +63,7 @@ protected:
 TEST_F(UnsavedSpectrumTest, ClosingAfterARunAsksAndEachAnswerDoesWhatItSays) {
     Run(20);
     form->Click("McaStop");
-    ASSERT_EQ(form->State.Acq.Acquiring, 0);
+    ASSERT_EQ(form->State().Acq.Acquiring, 0);
 
     host.answers = {2};  // Cancel
     EXPECT_FALSE(form->MayClose());
@@ -96,18 +96,18 @@ TEST_F(UnsavedSpectrumTest, ClosingDuringARunLeavesItRunningOrStopsAndSaves) {
     EXPECT_TRUE(form->MayClose());
     EXPECT_EQ(host.questionButtons.back(), kRunningButtons);
     EXPECT_TRUE(log.calls.empty());
-    EXPECT_EQ(form->State.Acq.Acquiring, 1);
+    EXPECT_EQ(form->State().Acq.Acquiring, 1);
 
     host.answers = {2};
     EXPECT_FALSE(form->MayClose());
-    EXPECT_EQ(form->State.Acq.Acquiring, 1);
+    EXPECT_EQ(form->State().Acq.Acquiring, 1);
 
     const std::string file = (folder / "stopped.dat").string();
     host.answers = {0};
     host.paths = {file};
     EXPECT_TRUE(form->MayClose());
     EXPECT_TRUE(Sent("$S;"));
-    EXPECT_EQ(form->State.Acq.Acquiring, 0);
+    EXPECT_EQ(form->State().Acq.Acquiring, 0);
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
@@ -118,11 +118,11 @@ TEST_F(UnsavedSpectrumTest, ReadRecoverAndImportOverAnUnsavedSpectrumAskFirst) {
         SCOPED_TRACE(item);
         host.fileDialogs.clear();
         host.answers = {2};  // Cancel: no file dialog, the spectrum stays
-        const std::uint64_t counts = form->State.Memory.CountsSoFar;
+        const std::uint64_t counts = form->State().Memory.CountsSoFar;
         form->Click(item);
         EXPECT_EQ(host.questionButtons.back(), kUnsavedButtons);
         EXPECT_TRUE(host.fileDialogs.empty());
-        EXPECT_EQ(form->State.Memory.CountsSoFar, counts);
+        EXPECT_EQ(form->State().Memory.CountsSoFar, counts);
     }
     host.answers = {1};  // Discard: the read goes on to its dialog
     host.paths = {""};

@@ -14,11 +14,11 @@ using testing::MainFormTest;
 
 struct PrintCommands : MainFormTest {
     PrintPart& print() { return form->Print; }
-    bool Dark() const { return form->Display.BackColor == colours::kBlack && form->Display.TextColor == colours::kWhite; }
+    bool Dark() const { return form->Display().BackColor == colours::kBlack && form->Display().TextColor == colours::kWhite; }
 };
 
 TEST_F(PrintCommands, WithoutAPrintQueueTheReportGoesIntoANamedPdf) {
-    form->State.Memory.CurrentName = "gamma.dat";
+    form->State().Memory.CurrentName = "gamma.dat";
     host.paths = {"", "/tmp/first.pdf", "/tmp/second.pdf"};
     form->Click("PlotLpt");  // cancelled: nothing printed, nothing kept
     EXPECT_TRUE(host.printTargets.empty());
@@ -40,10 +40,10 @@ TEST_F(PrintCommands, WithoutAPrintQueueTheReportGoesIntoANamedPdf) {
 
 TEST_F(PrintCommands, TheReportShowsTheDisplayedSpectrumAndTheDesktopsDate) {
     host.hasPrinter = true;
-    form->State.Memory.CurrentName = "gamma.dat";
-    form->State.Acq.RealTime = 1234;
-    form->Display.DispStartCh = 100;
-    form->Display.DispEndCh = 355;
+    form->State().Memory.CurrentName = "gamma.dat";
+    form->State().Acq.RealTime = 1234;
+    form->Display().DispStartCh = 100;
+    form->Display().DispEndCh = 355;
     form->Click("PlotLpt");
     ASSERT_EQ(host.printTargets.size(), 1u);
     EXPECT_EQ(host.printTargets[0].PdfPath, "");  // on the printer, without asking
@@ -111,13 +111,13 @@ TEST_F(PrintCommands, TheHardCopyIsLightAndTheWindowEndsDarkInTheSameScale) {
             form->View.DrawLinearAxis(true);
         if (c.startLight != !Dark()) form->Click("Button2");
         ASSERT_EQ(Dark(), !c.startLight);
-        const int scale = form->Display.LogScale;
+        const int scale = form->Display().LogScale;
 
         bool printedLight = false;
         Colour plotAtPrint = 0;
         host.onWindowPrinted = [&] {
-            printedLight = form->Display.BackColor == colours::kWhite && form->Display.TextColor == colours::kBlack;
-            plotAtPrint = form->Bitmaps.PlotBlank.Pixel(5, 5);
+            printedLight = form->Display().BackColor == colours::kWhite && form->Display().TextColor == colours::kBlack;
+            plotAtPrint = form->Bitmaps().PlotBlank.Pixel(5, 5);
         };
         host.windowError = c.fails ? "the printer lp reported an error" : "";
         host.paths = {"/tmp/window.pdf"};
@@ -125,9 +125,9 @@ TEST_F(PrintCommands, TheHardCopyIsLightAndTheWindowEndsDarkInTheSameScale) {
         EXPECT_TRUE(printedLight) << c.startLight << c.log;
         EXPECT_EQ(plotAtPrint, colours::kWhite);
         EXPECT_TRUE(Dark()) << c.startLight << c.log;
-        EXPECT_EQ(form->Bitmaps.PlotBlank.Pixel(5, 5), colours::kBlack);
-        EXPECT_EQ(form->Display.LogScale, scale);
-        EXPECT_EQ(form->Bitmaps.ChannelStrip.Pixel(5, 0), colours::kBlack);
+        EXPECT_EQ(form->Bitmaps().PlotBlank.Pixel(5, 5), colours::kBlack);
+        EXPECT_EQ(form->Display().LogScale, scale);
+        EXPECT_EQ(form->Bitmaps().ChannelStrip.Pixel(5, 0), colours::kBlack);
     }
     EXPECT_EQ(host.errors.size(), 2u);
 }
@@ -138,7 +138,7 @@ TEST_F(PrintCommands, ACancelledPdfNameLeavesTheWindowAlone) {
     form->Click("Button2");  // light
     form->Click("PrintSpec");
     EXPECT_EQ(printed, 0);
-    EXPECT_EQ(form->Display.BackColor, colours::kWhite);
+    EXPECT_EQ(form->Display().BackColor, colours::kWhite);
 }
 
 TEST_F(PrintCommands, TheSetUpsFileIsUsedWithoutAskingAndAnExistingOneIsReplacedOnlyWhenTheOperatorSays) {

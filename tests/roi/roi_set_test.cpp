@@ -70,8 +70,8 @@ class RoiSetFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         form = std::make_unique<MainForm>(host, t);
-        form->State.Acq.DeviceOpened = 1;
-        form->Link.HandleSlots[0] = 1;
+        form->State().Acq.DeviceOpened = 1;
+        form->Link().HandleSlots[0] = 1;
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -97,19 +97,19 @@ TEST_F(RoiSetFiles, RoundTripThroughTheFileRestoresTheTableAndTellsTheInstrument
     SwitchOn(4, "300", "340", "Cu", 10);
     SwitchOn(7, "0", "10", "", 12);
     form->Click("ROIOnCheck");  // ROI # 7 off again, still defined
-    const RoiTable saved = form->Rois;
+    const RoiTable saved = form->Rois();
     host.paths = {dir + "/set.roi"};
     form->Click("SaveRois1");
     EXPECT_EQ(host.fileDialogs.back().DefaultExt, "roi");
 
-    form->Rois = RoiTable{};
+    form->Rois() = RoiTable{};
     form->SelectItem("ROINoSelect", 4);
     t.writes.clear();
     host.paths = {dir + "/set.roi"};
     form->Click("LoadRois1");
     for (int i = 0; i < kRoiCount; ++i) {
         const RoiEntry& a = saved.Entries[static_cast<std::size_t>(i)];
-        const RoiEntry& b = form->Rois.Entries[static_cast<std::size_t>(i)];
+        const RoiEntry& b = form->Rois().Entries[static_cast<std::size_t>(i)];
         EXPECT_EQ(b.Defined, a.Defined) << i;
         EXPECT_EQ(b.On, a.On) << i;
         EXPECT_EQ(b.RoiLch, a.RoiLch) << i;
@@ -126,7 +126,7 @@ TEST_F(RoiSetFiles, RoundTripThroughTheFileRestoresTheTableAndTellsTheInstrument
 
 TEST_F(RoiSetFiles, OneBadLineChangesNothingAndNamesTheLine) {
     SwitchOn(3, "10", "20", "Ti", 9);
-    const RoiTable before = form->Rois;
+    const RoiTable before = form->Rois();
     Write(dir + "/bad.roi", "ROI 1 100 200 on #FF0000 Fe\nROI 2 300 200 on #00FF00 Cu\n");
     t.writes.clear();
     host.paths = {dir + "/bad.roi"};
@@ -135,8 +135,8 @@ TEST_F(RoiSetFiles, OneBadLineChangesNothingAndNamesTheLine) {
     EXPECT_NE(form->Why().find("bad.roi: line 2: low channel 300 is above high channel 200"), std::string::npos)
         << form->Why();
     for (int i = 0; i < kRoiCount; ++i) {
-        EXPECT_EQ(form->Rois.Entries[static_cast<std::size_t>(i)].Defined, before.Entries[static_cast<std::size_t>(i)].Defined);
-        EXPECT_EQ(form->Rois.Entries[static_cast<std::size_t>(i)].RoiLch, before.Entries[static_cast<std::size_t>(i)].RoiLch);
+        EXPECT_EQ(form->Rois().Entries[static_cast<std::size_t>(i)].Defined, before.Entries[static_cast<std::size_t>(i)].Defined);
+        EXPECT_EQ(form->Rois().Entries[static_cast<std::size_t>(i)].RoiLch, before.Entries[static_cast<std::size_t>(i)].RoiLch);
     }
     EXPECT_TRUE(t.writes.empty());
 

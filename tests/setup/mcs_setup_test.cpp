@@ -11,7 +11,7 @@ using Strings = std::vector<std::string>;
 
 class McsSetupTest : public testing::MainFormTest {
 protected:
-    McsSetup& Mcs() { return form->State.Mcs; }
+    McsSetup& Mcs() { return form->State().Mcs; }
     void Operator(std::vector<const char*> clicks, std::vector<std::pair<const char*, std::string>> typing = {},
                   const char* button = "OkButton") {
         host.modalActions.push_back([=](Form& dialog) {
@@ -69,8 +69,8 @@ TEST_F(McsSetupTest, OkWithAnInstrumentSendsTheWholeSetUp) {
     form->Click("Button7");
     EXPECT_EQ(host.modalForms, Strings{"TSXFMSetUp"});
     EXPECT_EQ(Commands(), (Strings{"$M8;", "$N5000;", "$d0;", "$N25;", "$d1;", "$N3;", "$d2;", "$D3;"}));
-    EXPECT_EQ(form->State.Memory.MemorySize, 1024);
-    EXPECT_EQ(form->State.Acq.AcquisitionMode, 3);
+    EXPECT_EQ(form->State().Memory.MemorySize, 1024);
+    EXPECT_EQ(form->State().Acq.AcquisitionMode, 3);
     EXPECT_EQ(Text("Edit1"), "$N3;");
     EXPECT_EQ(Text("Edit8"), "MCS");
     EXPECT_EQ(Text("Edit9"), "1024");
@@ -156,7 +156,7 @@ TEST_F(McsSetupTest, RefusedMemorySizeLeavesTheMemorySize) {
     t.ackFor = [](const std::string& command) { return std::string(command.rfind("$M", 0) == 0 ? "?" : "!"); };
     Operator({"MemSize8192"});
     form->Click("Button7");
-    EXPECT_EQ(form->State.Memory.MemorySize, 1024);
+    EXPECT_EQ(form->State().Memory.MemorySize, 1024);
     EXPECT_EQ(Commands().size(), 8u);
 }
 

@@ -15,7 +15,7 @@ using Strings = std::vector<std::string>;
 
 class PhaSetupTest : public testing::MainFormTest {
 protected:
-    PhaSetup& Pha() { return form->State.Pha; }
+    PhaSetup& Pha() { return form->State().Pha; }
     // The operator's next run of the dialog: type, then press a button.
     void Operator(std::vector<std::pair<const char*, std::string>> typing, const char* button = "OkButton",
                   int memoryItem = -1, int stopItem = -1) {
@@ -144,17 +144,17 @@ TEST_F(PhaSetupTest, OkWithAnInstrumentSendsTheSetUpAndReadsTheStatusBack) {
     EXPECT_EQ(Commands(), (Strings{"$M32;", "$P123;", "$p5000;", "$D1;"}));
     EXPECT_EQ(AllTo(1).back(), "$R0;");
     EXPECT_EQ(Pha().MemorySize, 4096);
-    EXPECT_EQ(form->State.Memory.MemorySize, 4096);
-    EXPECT_EQ(form->State.Acq.AcquisitionMode, 1);
-    EXPECT_EQ(form->State.Acq.PresetTimeShown, 123);
-    EXPECT_EQ(form->State.Acq.PresetCountsShown, 5000);
+    EXPECT_EQ(form->State().Memory.MemorySize, 4096);
+    EXPECT_EQ(form->State().Acq.AcquisitionMode, 1);
+    EXPECT_EQ(form->State().Acq.PresetTimeShown, 123);
+    EXPECT_EQ(form->State().Acq.PresetCountsShown, 5000);
     EXPECT_EQ(Text("Edit1"), "$p5000;");
     EXPECT_EQ(Text("Edit12"), "5000");
     EXPECT_EQ(Text("Edit9"), "4096");
     EXPECT_EQ(Text("Edit11"), "0.1sec");
     EXPECT_EQ(Text("Edit14"), "Cu target");
-    EXPECT_EQ(HeaderComment(form->State.Memory.CurrentHeader), "Cu target");
-    EXPECT_EQ(form->Display.CursorCh, 77);
+    EXPECT_EQ(HeaderComment(form->State().Memory.CurrentHeader), "Cu target");
+    EXPECT_EQ(form->Display().CursorCh, 77);
     EXPECT_EQ(Text("Edit8"), "MCA");
     EXPECT_TRUE((*form)["MCA1Spec"].Checked);
 }
@@ -162,10 +162,10 @@ TEST_F(PhaSetupTest, OkWithAnInstrumentSendsTheSetUpAndReadsTheStatusBack) {
 TEST_F(PhaSetupTest, OkWhileAWorkMemoryIsShownChecksMcaWithoutShowingItAgain) {
     Open();
     form->Click("Mem1Spec");
-    form->Rois.Entries[0].RoiLch = 100;
-    form->Rois.Entries[0].RoiHch = 200;
-    SetHeaderComment(form->State.Memory.CurrentHeader, "sample");
-    form->State.Acq.RealTime = 321;
+    form->Rois().Entries[0].RoiLch = 100;
+    form->Rois().Entries[0].RoiHch = 200;
+    SetHeaderComment(form->State().Memory.CurrentHeader, "sample");
+    form->State().Acq.RealTime = 321;
     t.traffic.clear();
     Operator({{"PresetRT", "50"}}, "OkButton", 1, 0);
     form->Click("Button10");
@@ -176,10 +176,10 @@ TEST_F(PhaSetupTest, OkWhileAWorkMemoryIsShownChecksMcaWithoutShowingItAgain) {
     EXPECT_TRUE((*form)["MCA1Spec"].Checked);
     EXPECT_FALSE((*form)["Mem1Spec"].Checked);
     EXPECT_EQ(form->Session().ShownMemory(), 0);
-    EXPECT_EQ(form->Rois.Entries[0].RoiLch, 100);
-    EXPECT_EQ(form->Rois.Entries[0].RoiHch, 200);
-    EXPECT_EQ(form->State.Acq.RealTime, 321);
-    EXPECT_EQ(HeaderComment(form->State.Memory.CurrentHeader), "sample");
+    EXPECT_EQ(form->Rois().Entries[0].RoiLch, 100);
+    EXPECT_EQ(form->Rois().Entries[0].RoiHch, 200);
+    EXPECT_EQ(form->State().Acq.RealTime, 321);
+    EXPECT_EQ(HeaderComment(form->State().Memory.CurrentHeader), "sample");
 }
 
 TEST_F(PhaSetupTest, TimeStopSendsModeZeroAndShowsThePresetTime) {
@@ -206,7 +206,7 @@ TEST_F(PhaSetupTest, RefusedMemorySizeLeavesTheMemorySize) {
     Operator({}, "OkButton", 2);
     form->Click("Button10");
     EXPECT_EQ(Pha().MemorySize, 2048);
-    EXPECT_EQ(form->State.Memory.MemorySize, 1024);
+    EXPECT_EQ(form->State().Memory.MemorySize, 1024);
     EXPECT_EQ(Text("Edit9"), "1024");
 }
 
@@ -214,17 +214,17 @@ TEST_F(PhaSetupTest, WithoutAnInstrumentTheSetUpGoesIntoTheLiveHeader) {
     Operator({{"PresetRT", "60"}, {"PresetSC", "777"}, {"SpcLabel1", "bg"}}, "OkButton", 2);
     form->Click("Button10");
     EXPECT_TRUE(t.traffic.empty());
-    const SpectrumHeader& live = form->State.Memory.LiveHeader;
-    EXPECT_EQ(form->State.Memory.MemorySize, 2048);
+    const SpectrumHeader& live = form->State().Memory.LiveHeader;
+    EXPECT_EQ(form->State().Memory.MemorySize, 2048);
     EXPECT_EQ(live.MemorySize, 2048);
     EXPECT_EQ(live.PresetTime, 600);
     EXPECT_EQ(HeaderComment(live), "bg");
-    EXPECT_EQ(form->State.Acq.DeadTimeShown, 12);  // the dead time per event, 1.2
-    EXPECT_EQ(form->State.Acq.PresetTimeShown, 600);
-    EXPECT_EQ(form->State.Acq.PresetCountsShown, 777);
+    EXPECT_EQ(form->State().Acq.DeadTimeShown, 12);  // the dead time per event, 1.2
+    EXPECT_EQ(form->State().Acq.PresetTimeShown, 600);
+    EXPECT_EQ(form->State().Acq.PresetCountsShown, 777);
     // The next start carries it (the button is disabled without an instrument; the handler is not).
     form->Acquisition.McaStartClick();
-    EXPECT_EQ(form->State.Memory.CurrentHeader.PresetTime, 600);
+    EXPECT_EQ(form->State().Memory.CurrentHeader.PresetTime, 600);
 }
 
 TEST_F(PhaSetupTest, CancelStoresButSendsNothing) {
@@ -234,11 +234,11 @@ TEST_F(PhaSetupTest, CancelStoresButSendsNothing) {
     EXPECT_TRUE(t.traffic.empty());
     EXPECT_FLOAT_EQ(Pha().DeadTimePerEvent, 2.5f);
     EXPECT_EQ(Pha().MemorySize, 512);
-    EXPECT_EQ(form->State.Memory.MemorySize, 1024);
+    EXPECT_EQ(form->State().Memory.MemorySize, 1024);
 }
 
 TEST_F(PhaSetupTest, LongCommentsAreCutToTheirFieldsAtACharacterBoundary) {
-    SetHeaderComment(form->State.Memory.CurrentHeader, std::string(200, 'h'));
+    SetHeaderComment(form->State().Memory.CurrentHeader, std::string(200, 'h'));
     std::string shown;
     host.modalActions.push_back([&](Form& dialog) {
         shown = dialog["SpcLabel1"].Text;
@@ -255,14 +255,14 @@ TEST_F(PhaSetupTest, LongCommentsAreCutToTheirFieldsAtACharacterBoundary) {
 TEST_F(PhaSetupTest, StartUpCreatesBothDialogsOnceWithoutShowingThem) {
     Pha().MemorySize = 8192;
     Pha().PresetTime = -5;
-    form->State.Mcs.DwellMultiplier = 0;
-    form->State.Mcs.SweepCount = 0;
+    form->State().Mcs.DwellMultiplier = 0;
+    form->State().Mcs.SweepCount = 0;
     form->Setup.CreateStartupForms();
     EXPECT_TRUE(host.modalForms.empty());
     EXPECT_EQ(Pha().MemorySize, 4096);
     EXPECT_EQ(Pha().PresetTime, 100);
-    EXPECT_EQ(form->State.Mcs.DwellMultiplier, 1);
-    EXPECT_EQ(form->State.Mcs.SweepCount, 1000);
+    EXPECT_EQ(form->State().Mcs.DwellMultiplier, 1);
+    EXPECT_EQ(form->State().Mcs.SweepCount, 1000);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ protected:
         }
     }
     std::uint64_t Shown() const {
-        const SpectrumMemory& m = form->State.Memory;
+        const SpectrumMemory& m = form->State().Memory;
         return std::accumulate(m.MainCounts.begin(), m.MainCounts.begin() + m.MemorySize, std::uint64_t{0});
     }
 
@@ -54,11 +54,11 @@ protected:
 
 TEST_F(Replug, PulledMidAcquisitionThenPluggedBackAndRunAgain) {
     form->Click("McaOpen");
-    ASSERT_EQ(form->State.Acq.DeviceOpened, 1);
+    ASSERT_EQ(form->State().Acq.DeviceOpened, 1);
     form->Click("McaStart");
     ASSERT_TRUE(Polling());
     Acquire(5s);
-    const ChannelArray before = form->State.Memory.MainCounts;
+    const ChannelArray before = form->State().Memory.MainCounts;
     ASSERT_GT(Shown(), 0u);
 
     ASSERT_TRUE(transport.Unplug(kSerial));
@@ -66,22 +66,22 @@ TEST_F(Replug, PulledMidAcquisitionThenPluggedBackAndRunAgain) {
     for (int tick = 0; tick < 3 && Polling(); ++tick) EXPECT_LT(Tick(), 100ms) << tick;
     EXPECT_FALSE(Polling());
     EXPECT_EQ((*form)["Edit1"].Text, "MCA No Response !");
-    EXPECT_EQ(form->State.Memory.MainCounts, before);  // the spectrum on display is kept
+    EXPECT_EQ(form->State().Memory.MainCounts, before);  // the spectrum on display is kept
     EXPECT_GT(Shown(), 0u);
 
     ASSERT_TRUE(transport.Replug(kSerial));
     form->Click("McaOpen");
-    EXPECT_EQ(form->State.Acq.DeviceOpened, 1);
-    EXPECT_EQ(form->State.Acq.DeviceCount, 1);
+    EXPECT_EQ(form->State().Acq.DeviceOpened, 1);
+    EXPECT_EQ(form->State().Acq.DeviceCount, 1);
     form->Click("McaStart");
     ASSERT_TRUE(Polling());
     Acquire(3s);
     const SimulatedInstrument* fresh = transport.Instrument(kSerial);
     ASSERT_GT(fresh->RecordedEvents(), 0u);
-    EXPECT_EQ(form->State.Status.I16(status::kRunning), 1);
+    EXPECT_EQ(form->State().Status.I16(status::kRunning), 1);
     // What is shown now is the new run's, read from the re-plugged instrument.
-    EXPECT_EQ(form->State.Memory.MainCounts[600], static_cast<std::int32_t>(fresh->Count(600)));
-    EXPECT_NE(form->State.Memory.MainCounts, before);
+    EXPECT_EQ(form->State().Memory.MainCounts[600], static_cast<std::int32_t>(fresh->Count(600)));
+    EXPECT_NE(form->State().Memory.MainCounts, before);
 }
 
 }  // namespace

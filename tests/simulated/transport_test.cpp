@@ -154,22 +154,22 @@ TEST(SimulatedTransport, ProgramReadOutsTakeTheInstrumentsMemoryAndStatus) {
     SimFixture sim;
     NullHost host;
     MainForm form(host, sim.transport, sim.clock);
-    form.Link.HandleSlots[0] = sim.handle;
+    form.Link().HandleSlots[0] = sim.handle;
     sim.transport.SetLatency(microseconds(125));  // the link's waits move the manual clock on
-    ASSERT_TRUE(form.Link.SendCommand("$M64;"));
-    ASSERT_TRUE(form.Link.SendCommand("$G;"));
+    ASSERT_TRUE(form.Link().SendCommand("$M64;"));
+    ASSERT_TRUE(form.Link().SendCommand("$G;"));
     sim.Wait(std::chrono::seconds(3));
-    ASSERT_TRUE(form.Link.SendCommand("$S;"));
+    ASSERT_TRUE(form.Link().SendCommand("$S;"));
     ASSERT_TRUE(ReadStatusShown(form.InstrumentControl(), form));
-    EXPECT_EQ(form.State.Status.I16(status::kMemorySize), 8192);
-    form.State.Memory.MemorySize = 8192;
+    EXPECT_EQ(form.State().Status.I16(status::kMemorySize), 8192);
+    form.State().Memory.MemorySize = 8192;
     ASSERT_TRUE(form.InstrumentControl().ReadSpectrum());
     std::uint64_t sum = 0;
     for (int c = 0; c < 8192; ++c) {
-        ASSERT_EQ(form.State.Memory.MainCounts[c], static_cast<std::int32_t>(sim.instrument->Count(c))) << c;
+        ASSERT_EQ(form.State().Memory.MainCounts[c], static_cast<std::int32_t>(sim.instrument->Count(c))) << c;
         if (c >= 10) sum += sim.instrument->Count(c);
     }
-    EXPECT_EQ(form.State.Memory.TotalCounts, static_cast<float>(sum));
+    EXPECT_EQ(form.State().Memory.TotalCounts, static_cast<float>(sum));
 }
 
 }  // namespace

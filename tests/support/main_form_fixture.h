@@ -17,7 +17,7 @@ protected:
     // Runs the open procedure and forgets its traffic.
     void Open() {
         form->Click("McaOpen");
-        ASSERT_EQ(form->State.Acq.DeviceOpened, 1);
+        ASSERT_EQ(form->State().Acq.DeviceOpened, 1);
         t.traffic.clear();
         t.writes.clear();
     }

@@ -44,7 +44,7 @@ TEST(WindowEnergyAxis, LabelsTheStripInEnergyInBothLayoutsAndOffIsTheChannelAxis
         w.window->setWindowState(state);
         QApplication::processEvents();
         const QString layout = state == Qt::WindowMaximized ? QStringLiteral("large") : QStringLiteral("normal");
-        const DisplayState& d = Model(w).Display;
+        const DisplayState& d = Model(w).Display();
         const QImage channels = Plot(w);
         Trigger(w, "EnergyAxis1");
         ASSERT_TRUE(w.Find<QAction>("EnergyAxis1")->isChecked());
@@ -80,11 +80,11 @@ TEST(WindowEnergyAxis, CursorAndFwhmReadOutsInTheUnit) {
     WindowFixture w;
     MainForm& form = Model(w);
     CalibrateHalfKeV(w);
-    auto& counts = form.State.Memory.MainCounts;
+    auto& counts = form.State().Memory.MainCounts;
     counts.fill(0);
     const std::int32_t peak[] = {0, 10, 20, 10, 0};
     for (int i = 0; i < 5; ++i) counts[static_cast<std::size_t>(98 + i)] = peak[i];
-    form.Display.CursorCh = 100;
+    form.Display().CursorCh = 100;
     form.Click("FWHM");
     EXPECT_EQ(form["FwhmVal"].Text, "    2.00 ch");  // energy axis off: the Part's read-out
     Trigger(w, "EnergyAxis1");
@@ -93,7 +93,7 @@ TEST(WindowEnergyAxis, CursorAndFwhmReadOutsInTheUnit) {
     // A click on the plot places the cursor and reads its energy.
     QTest::mouseClick(w.Find<QWidget>("PaintBox1"), Qt::LeftButton, {}, QPoint(18 + 256, 150));
     EXPECT_EQ(w.Find<QLabel>("Label9")->text(), QStringLiteral("keV"));
-    EXPECT_EQ(w.Find<QLabel>("Label8")->text().trimmed().toDouble(), 0.5 * form.Display.CursorCh);
+    EXPECT_EQ(w.Find<QLabel>("Label8")->text().trimmed().toDouble(), 0.5 * form.Display().CursorCh);
 }
 
 TEST(WindowCalibration, DialogStaysOpenBesideTheWindowAndAppliesTheFit) {
@@ -115,7 +115,7 @@ TEST(WindowCalibration, DialogStaysOpenBesideTheWindowAndAppliesTheFit) {
     // The main window's cursor moves while the dialog is open.
     const std::pair<int, QString> points[] = {{100, QStringLiteral("59.5409")}, {1100, QString()}};
     for (const auto& [channel, text] : points) {
-        form.Display.CursorCh = channel;
+        form.Display().CursorCh = channel;
         if (text.isEmpty()) {
             lines->setCurrentIndex(cs);
             emit lines->activated(cs);
@@ -136,9 +136,9 @@ TEST(WindowCalibration, DialogStaysOpenBesideTheWindowAndAppliesTheFit) {
     EXPECT_FALSE(dialog->isVisible());
     float gain = 0.0f, offset = 0.0f;
     ASSERT_EQ(ComputeCalibration(100.0f, 1100.0f, 59.5409f, 661.657f, gain, offset), CalibrationOutcome::Done);
-    EXPECT_EQ(form.Calibration.Gain, gain);
-    EXPECT_EQ(form.Calibration.Offset, offset);
-    EXPECT_EQ(FieldText(form.Calibration.Unit), "keV");
+    EXPECT_EQ(form.Calibration().Gain, gain);
+    EXPECT_EQ(form.Calibration().Offset, offset);
+    EXPECT_EQ(FieldText(form.Calibration().Unit), "keV");
 }
 
 TEST(WindowRoiTable, FollowsTheRoisAndCopiesTabSeparatedText) {

@@ -128,7 +128,7 @@ TEST(WindowReadouts, LongReadOutsShowWholeAndApartWithinFortyPixelsOfTheirPlaces
         form.SetText("Label8", "-12345.67");
         form.SetText("Label9", "keV");
         // The counts read-out follows the cursor channel at every paint.
-        form.State.Memory.MainCounts[static_cast<std::size_t>(form.Display.CursorCh)] = 123456789;
+        form.State().Memory.MainCounts[static_cast<std::size_t>(form.Display().CursorCh)] = 123456789;
         form.SetText("Label2", "8191ch");
         w.Find<QWidget>("PaintBox1")->repaint();  // the window shows the form again after a paint
         const QString where = state == Qt::WindowMaximized ? QStringLiteral("large") : QStringLiteral("normal");

@@ -41,14 +41,14 @@ TEST(WindowFiles, ASavedSpectrumComesBackIntoTheCheckedWorkMemory) {
     }
     WindowFixture w;
     MainForm& form = static_cast<TForm1*>(w.window.get())->Model();
-    form.State.Memory.MainCounts.fill(0);
+    form.State().Memory.MainCounts.fill(0);
     QTest::mouseClick(w.Find<QRadioButton>("Mem2Spec"), Qt::LeftButton);
     ChooseFile(path, QStringLiteral("spectrum(*.dat)"));
     w.Find<QAction>("Read1")->trigger();
-    EXPECT_EQ(form.State.Memory.MainCounts[700], 700);
-    EXPECT_EQ(form.State.Memory.WorkCounts[1][700], 700);
-    EXPECT_EQ(form.State.Memory.WorkCounts[0][5000], 0);
-    EXPECT_EQ(form.State.Memory.WorkNames[1], "ramp spectrum.dat");
+    EXPECT_EQ(form.State().Memory.MainCounts[700], 700);
+    EXPECT_EQ(form.State().Memory.WorkCounts[1][700], 700);
+    EXPECT_EQ(form.State().Memory.WorkCounts[0][5000], 0);
+    EXPECT_EQ(form.State().Memory.WorkNames[1], "ramp spectrum.dat");
     EXPECT_EQ(w.TextOf("Edit9"), QStringLiteral("1024"));
     EXPECT_EQ(w.Find<QLabel>("Label2")->text(), QStringLiteral("1023ch"));
 }
@@ -73,8 +73,8 @@ TEST(WindowFiles, AnExportedSpectrumImportsIntoWorkMemoryTwo) {
     QTemporaryDir dir;
     WindowFixture w;
     MainForm& form = static_cast<TForm1*>(w.window.get())->Model();
-    form.Calibration = {1, {'k', 'e', 'V'}, 0.0125f, -0.0625f};
-    form.State.Memory.MainCounts[300] = 4242;
+    form.Calibration() = {1, {'k', 'e', 'V'}, 0.0125f, -0.0625f};
+    form.State().Memory.MainCounts[300] = 4242;
     AnswerNextDialog([&](QWidget* dialog) {
         auto* files = qobject_cast<QFileDialog*>(dialog);
         ASSERT_NE(files, nullptr);
@@ -86,16 +86,16 @@ TEST(WindowFiles, AnExportedSpectrumImportsIntoWorkMemoryTwo) {
     const QString path = dir.filePath(QStringLiteral("brass.csv"));
     ASSERT_TRUE(QFile::exists(path));
 
-    form.State.Memory.MainCounts.fill(0);
-    form.Calibration = {};
+    form.State().Memory.MainCounts.fill(0);
+    form.Calibration() = {};
     QTest::mouseClick(w.Find<QRadioButton>("Mem2Spec"), Qt::LeftButton);
     ChooseFile(path, QStringLiteral("spectrum files(*.n42 *.spe *.chn *.msa *.csv)"));
     w.Find<QAction>("Import1")->trigger();
-    EXPECT_EQ(form.State.Memory.WorkCounts[1][300], 4242);
-    EXPECT_EQ(form.State.Memory.WorkNames[1], "brass.csv");
-    EXPECT_EQ(form.Calibration.Valid, 1);
-    EXPECT_NEAR(form.Calibration.Gain, 0.0125f, 1e-7);
-    EXPECT_NEAR(form.Calibration.Offset, -0.0625f, 1e-6);
+    EXPECT_EQ(form.State().Memory.WorkCounts[1][300], 4242);
+    EXPECT_EQ(form.State().Memory.WorkNames[1], "brass.csv");
+    EXPECT_EQ(form.Calibration().Valid, 1);
+    EXPECT_NEAR(form.Calibration().Gain, 0.0125f, 1e-7);
+    EXPECT_NEAR(form.Calibration().Offset, -0.0625f, 1e-6);
     EXPECT_EQ(w.TextOf("Edit9"), QStringLiteral("1024"));
 }
 

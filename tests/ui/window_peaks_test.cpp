@@ -36,7 +36,7 @@ QWidget* TopLevel(const char* name) {
 // Two peaks on a flat background, 1 keV per channel.
 void PeaksAndCalibration(WindowFixture& w) {
     MainForm& form = Model(w);
-    auto& counts = form.State.Memory.MainCounts;
+    auto& counts = form.State().Memory.MainCounts;
     for (int ch = 0; ch < 1024; ++ch) {
         const double a = (ch - 300.0) / (8.0 / 2.3548), b = (ch - 662.0) / (12.0 / 2.3548);
         counts[static_cast<std::size_t>(ch)] =
@@ -87,7 +87,7 @@ TEST(WindowPeaks, FittedCurvesAndLineLabelsApartInBothLayouts) {
         QWidget* plot = w.Find<QWidget>("PaintBox1");
         const QImage picture = testing::Shot(plot);
         testing::SaveShot(plot, large ? QStringLiteral("peaks_large") : QStringLiteral("peaks_normal"));
-        const DisplayState& d = form.Display;
+        const DisplayState& d = form.Display();
         const int perChannel = large ? 1 : 2;  // channels per column
         // The curve crosses the columns of both peaks, near the trace's top there.
         for (const int channel : {300, 662}) {

@@ -99,7 +99,7 @@ struct PrintWindow : ::testing::Test {
 
 TEST_F(PrintWindow, TheReportPdfShowsTheFramedPlotWithItsTexts) {
     const QString pdf = Path("report.pdf");
-    Main().Model().State.Memory.CurrentName = "ramp.dat";
+    Main().Model().State().Memory.CurrentName = "ramp.dat";
     ChoosePdf(pdf);
     w.Press("PlotLpt");
     ASSERT_TRUE(QFileInfo::exists(pdf));
@@ -170,7 +170,7 @@ TEST(PrintSimulated, AGammaAcquisitionPrintsAsOnePageWithItsFacts) {
 TEST_F(PrintWindow, TheHardCopyIsDarkOnWhiteAndTheWindowComesBackDark) {
     QWidget* plot = w.Find<QWidget>("PaintBox1");
     w.Press("LogDisp");
-    const int scale = Main().Model().Display.LogScale;
+    const int scale = Main().Model().Display().LogScale;
     const QString pdf = Path("window.pdf");
     ChoosePdf(pdf);
     w.Press("PrintSpec");
@@ -202,7 +202,7 @@ TEST_F(PrintWindow, TheHardCopyIsDarkOnWhiteAndTheWindowComesBackDark) {
     const QImage shown = testing::Shot(plot);
     testing::SaveShot(plot, QStringLiteral("after_hard_copy"));
     EXPECT_EQ(shown.pixel(18 + 400, 150), qRgb(0, 0, 0));
-    EXPECT_EQ(Main().Model().Display.LogScale, scale);
+    EXPECT_EQ(Main().Model().Display().LogScale, scale);
 }
 
 TEST_F(PrintWindow, APdfInAMissingFolderIsReportedAndNothingIsWritten) {

@@ -43,9 +43,9 @@ TEST(WindowSimulated, AcquiresToThePresetThenIntegratesThePhotopeak) {
     QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 10000);
 
     MainForm& form = static_cast<TForm1*>(window.get())->Model();
-    EXPECT_EQ(form.State.Acq.RealTime, 15);
-    EXPECT_EQ(form.State.Acq.Acquiring, 0);
-    EXPECT_GT(form.State.Memory.TotalCounts, 1000.0f);
+    EXPECT_EQ(form.State().Acq.RealTime, 15);
+    EXPECT_EQ(form.State().Acq.Acquiring, 0);
+    EXPECT_GT(form.State().Memory.TotalCounts, 1000.0f);
 
     // ROI # 0 around the photopeak, from the ROI page.
     auto* pages = static_cast<QTabWidget*>(find("AXFM"));
@@ -57,8 +57,8 @@ TEST(WindowSimulated, AcquiresToThePresetThenIntegratesThePhotopeak) {
     edit("Element")->selectAll();
     QTest::keyClicks(edit("Element"), QStringLiteral("Cs-137"));
     QTest::mouseClick(find("ROIOnCheck"), Qt::LeftButton);
-    EXPECT_EQ(form.Rois.Entries[0].On, 1);
-    EXPECT_GT(form.Rois.Entries[0].GrossSum, 0);
+    EXPECT_EQ(form.Rois().Entries[0].On, 1);
+    EXPECT_GT(form.Rois().Entries[0].GrossSum, 0);
     testing::SaveShot(window.get(), QStringLiteral("simulated_gamma"));
 }
 
@@ -82,16 +82,16 @@ TEST(WindowSimulated, BrassAtAPresetCountEndsByItselfWithTheMeasuredTime) {
     auto* timer = window->findChild<QTimer*>(QStringLiteral("Timer1"));
     ASSERT_TRUE(timer->isActive());
     const MainForm& form = static_cast<TForm1*>(window.get())->Model();
-    const AcquisitionState& acq = form.State.Acq;
+    const AcquisitionState& acq = form.State().Acq;
 
     // While it runs, every poll brings the times and the counts forward.
     QTRY_VERIFY_WITH_TIMEOUT(acq.RealTime >= 3, 5000);
     const std::int32_t realTime = acq.RealTime;
-    const float counts = form.State.Memory.TotalCounts;
+    const float counts = form.State().Memory.TotalCounts;
     EXPECT_EQ(acq.Acquiring, 1);
-    EXPECT_GT(form.State.Memory.CountRate, 8000.0f);
+    EXPECT_GT(form.State().Memory.CountRate, 8000.0f);
     testing::SaveShot(window.get(), QStringLiteral("simulated_brass_running"));
-    QTRY_VERIFY_WITH_TIMEOUT(acq.RealTime > realTime && form.State.Memory.TotalCounts > counts, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(acq.RealTime > realTime && form.State().Memory.TotalCounts > counts, 1000);
     QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 10000);
 
     // 15000 pulses at 10000 per second: the run ends after about 1.5 s, not at the 1000 s
@@ -101,8 +101,8 @@ TEST(WindowSimulated, BrassAtAPresetCountEndsByItselfWithTheMeasuredTime) {
     EXPECT_LE(acq.RealTime, 19);
     EXPECT_GT(acq.LiveTime, 0);
     EXPECT_LE(acq.LiveTime, acq.RealTime);
-    EXPECT_GT(form.State.Memory.TotalCounts, 14000.0f);
-    EXPECT_LE(form.State.Memory.TotalCounts, 15000.0f);
+    EXPECT_GT(form.State().Memory.TotalCounts, 14000.0f);
+    EXPECT_LE(form.State().Memory.TotalCounts, 15000.0f);
     EXPECT_GE(acq.DeadTimeShown, 8);  // about 1 % at 10000 pulses per second and 1.2 us each
     EXPECT_LE(acq.DeadTimeShown, 14);
     testing::SaveShot(window.get(), QStringLiteral("simulated_brass_count"));
@@ -135,13 +135,13 @@ TEST(WindowSimulated, McsRunOnItsPageEndsByItselfAfterItsSweeps) {
     QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 10000);
 
     const MainForm& form = static_cast<TForm1*>(window.get())->Model();
-    EXPECT_EQ(form.State.Acq.Acquiring, 0);
-    EXPECT_EQ(form.State.Acq.AcquisitionMode, 2);
+    EXPECT_EQ(form.State().Acq.Acquiring, 0);
+    EXPECT_EQ(form.State().Acq.AcquisitionMode, 2);
     EXPECT_EQ(static_cast<QLineEdit*>(find("Edit4"))->text(), QStringLiteral("3"));
     EXPECT_EQ(static_cast<QLineEdit*>(find("Edit9"))->text(), QStringLiteral("512"));
-    EXPECT_GE(form.State.Acq.RealTime, 15);  // 1.536 s of dwelling
-    EXPECT_LE(form.State.Acq.RealTime, 16);
-    EXPECT_GT(form.State.Memory.TotalCounts, 0.0f);
+    EXPECT_GE(form.State().Acq.RealTime, 15);  // 1.536 s of dwelling
+    EXPECT_LE(form.State().Acq.RealTime, 16);
+    EXPECT_GT(form.State().Memory.TotalCounts, 0.0f);
     testing::SaveShot(window.get(), QStringLiteral("simulated_mcs"));
 }
 

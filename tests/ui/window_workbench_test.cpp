@@ -30,8 +30,8 @@ MainForm& Model(WindowFixture& w) { return static_cast<TForm1*>(w.window.get())-
 QWidget* Plot(WindowFixture& w) { return w.Find<QWidget>("PaintBox1"); }
 
 void OpenInstrument(WindowFixture& w) {
-    Model(w).State.Acq.DeviceOpened = 1;
-    Model(w).Link.HandleSlots[0] = 1;
+    Model(w).State().Acq.DeviceOpened = 1;
+    Model(w).Link().HandleSlots[0] = 1;
     w.transport->writes.clear();
 }
 
@@ -69,29 +69,29 @@ TEST(WindowWorkbench, ShiftDragSetsTheSelectedRoiOnReleaseAsTypingAndSwitchingOn
     MainForm& form = Model(w);
     form.SelectItem("ROINoSelect", 1);
     form.SelectItem("ROIColor", 3);
-    const std::int32_t cursor = form.Display.CursorCh;
+    const std::int32_t cursor = form.Display().CursorCh;
     // Dragged from right to left: the window is the channels between.
     Drag(Plot(w), Qt::LeftButton, Qt::ShiftModifier, AtChannel(200), AtChannel(100), [&] {
         EXPECT_TRUE(w.transport->writes.empty()) << "nothing is sent during the drag";
-        EXPECT_EQ(form.Rois.Entries[1].On, 0);
+        EXPECT_EQ(form.Rois().Entries[1].On, 0);
         EXPECT_EQ(w.Find<QLabel>("Label3")->text(), QStringLiteral("100")) << "the read-outs follow the pointer";
     });
     EXPECT_EQ(w.transport->writes, typedCommands) << "checked, switched on and sent once";
-    const RoiEntry& dragged = form.Rois.Entries[1];
-    const RoiEntry& expected = t.Rois.Entries[1];
+    const RoiEntry& dragged = form.Rois().Entries[1];
+    const RoiEntry& expected = t.Rois().Entries[1];
     EXPECT_EQ(dragged.RoiLch, expected.RoiLch);
     EXPECT_EQ(dragged.RoiHch, expected.RoiHch);
     EXPECT_EQ(dragged.Color, expected.Color);
     EXPECT_EQ(dragged.On, 1);
     EXPECT_TRUE(w.Find<QCheckBox>("ROIOnCheck")->isChecked());
-    EXPECT_EQ(form.Display.CursorCh, cursor) << "a Shift drag leaves the cursor";
+    EXPECT_EQ(form.Display().CursorCh, cursor) << "a Shift drag leaves the cursor";
     EXPECT_EQ(w.Find<QLabel>("Label3")->text(), QString::number(cursor));
 
     // Dragged again with "ON" already checked: still one command, the new window.
     w.transport->writes.clear();
     Drag(Plot(w), Qt::LeftButton, Qt::ShiftModifier, AtChannel(300), AtChannel(340));
     EXPECT_EQ(w.transport->writes, std::vector<std::string>{"$@R1,0300,0340;"});
-    EXPECT_EQ(form.Rois.Entries[1].RoiLch, 300);
+    EXPECT_EQ(form.Rois().Entries[1].RoiLch, 300);
 }
 
 TEST(WindowWorkbench, ShiftDragWithoutASelectedRoiIsRefusedAsSwitchingOnIs) {
@@ -100,7 +100,7 @@ TEST(WindowWorkbench, ShiftDragWithoutASelectedRoiIsRefusedAsSwitchingOnIs) {
     form.SelectItem("ROINoSelect", 16);  // the empty entry: no ROI selected
     Drag(Plot(w), Qt::LeftButton, Qt::ShiftModifier, AtChannel(100), AtChannel(200));
     EXPECT_EQ(w.TextOf("Edit1"), QStringLiteral("Error ! ROI # Unknown"));
-    for (const RoiEntry& roi : form.Rois.Entries) EXPECT_EQ(roi.On, 0);
+    for (const RoiEntry& roi : form.Rois().Entries) EXPECT_EQ(roi.On, 0);
 }
 
 TEST(WindowWorkbench, CtrlClickOnAShadedRoiSelectsItElsewhereItIsAClick) {
@@ -113,14 +113,14 @@ TEST(WindowWorkbench, CtrlClickOnAShadedRoiSelectsItElsewhereItIsAClick) {
     form.Click("ROIOnCheck");
     form.SelectItem("ROINoSelect", 0);
     QApplication::processEvents();
-    const std::int32_t cursor = form.Display.CursorCh;
+    const std::int32_t cursor = form.Display().CursorCh;
     QTest::mouseClick(Plot(w), Qt::LeftButton, Qt::ControlModifier, AtChannel(320));
     EXPECT_EQ(w.Find<QComboBox>("ROINoSelect")->currentIndex(), 3);
     EXPECT_EQ(w.TextOf("EditROILow"), QStringLiteral("300"));
     EXPECT_EQ(w.TextOf("Element"), QStringLiteral("Fe"));
-    EXPECT_EQ(form.Display.CursorCh, cursor) << "picking an ROI leaves the cursor";
+    EXPECT_EQ(form.Display().CursorCh, cursor) << "picking an ROI leaves the cursor";
     QTest::mouseClick(Plot(w), Qt::LeftButton, Qt::ControlModifier, AtChannel(600));
-    EXPECT_EQ(form.Display.CursorCh, 600);
+    EXPECT_EQ(form.Display().CursorCh, 600);
     EXPECT_EQ(w.Find<QComboBox>("ROINoSelect")->currentIndex(), 3);
 }
 
@@ -134,8 +134,8 @@ void InLayout(WindowFixture& w, const QString& layout) {
 
 // Only channel 300 holds counts: its column shows where the view puts it.
 void OnePeak(MainForm& form) {
-    form.State.Memory.MainCounts.fill(0);
-    form.State.Memory.MainCounts[300] = 500000;
+    form.State().Memory.MainCounts.fill(0);
+    form.State().Memory.MainCounts[300] = 500000;
     form.View.RequestRedraw(true);
     QApplication::processEvents();
 }
@@ -143,8 +143,8 @@ void OnePeak(MainForm& form) {
 // The plot columns (in plot coordinates) whose trace reaches the upper half of the plot.
 std::vector<int> TallColumns(WindowFixture& w) {
     const QImage plot = testing::Shot(Plot(w));
-    const DisplayState& d = Model(w).Display;
-    const int width = Model(w).Bitmaps.PlotBitmap.Width(), height = Model(w).Bitmaps.PlotBitmap.Height();
+    const DisplayState& d = Model(w).Display();
+    const int width = Model(w).Bitmaps().PlotBitmap.Width(), height = Model(w).Bitmaps().PlotBitmap.Height();
     std::vector<int> out;
     for (int x = 0; x < width; ++x)
         if (plot.pixel(d.PlotX0 + x, d.PlotY0 + height / 3) == qRgb(0, 255, 0)) out.push_back(x);
@@ -160,14 +160,14 @@ TEST(WindowWorkbench, RightDragZoomsLocallyThePollKeepsItARightDoubleClickEndsIt
         const int width = large ? 1024 : 512;
         OnePeak(form);
         OpenInstrument(w);
-        form.State.Status.SetI16(status::kDispStart, 0);
-        form.State.Status.SetI16(status::kDispEnd, 1023);
+        form.State().Status.SetI16(status::kDispStart, 0);
+        form.State().Status.SetI16(status::kDispEnd, 1023);
         // Channels 200 to 400: 201 channels, width div 201 columns each.
-        const auto at = [&](int channel) { return QPoint(form.Display.PlotX0 + channel * width / 1024, 150); };
+        const auto at = [&](int channel) { return QPoint(form.Display().PlotX0 + channel * width / 1024, 150); };
         Drag(Plot(w), Qt::RightButton, Qt::NoModifier, at(200), at(400));
         EXPECT_TRUE(w.transport->writes.empty()) << "the zoom is local";
-        EXPECT_EQ(form.Display.DispStartCh, 200);
-        EXPECT_EQ(form.Display.DispEndCh, 400);
+        EXPECT_EQ(form.Display().DispStartCh, 200);
+        EXPECT_EQ(form.Display().DispEndCh, 400);
         EXPECT_EQ(w.Find<QLabel>("Label1")->text(), QStringLiteral("200ch"));
         EXPECT_EQ(w.Find<QLabel>("Label2")->text(), QStringLiteral("400ch"));
         const int ppc = width / 201;
@@ -176,22 +176,22 @@ TEST(WindowWorkbench, RightDragZoomsLocallyThePollKeepsItARightDoubleClickEndsIt
 
         // The poll's status carries the instrument's own view; the zoom stays.
         form.Acquisition.ApplyStatusView();
-        EXPECT_EQ(form.Display.DispStartCh, 200);
-        EXPECT_EQ(form.Display.DispEndCh, 400);
+        EXPECT_EQ(form.Display().DispStartCh, 200);
+        EXPECT_EQ(form.Display().DispEndCh, 400);
 
-        form.State.Acq.DeviceOpened = 0;
+        form.State().Acq.DeviceOpened = 0;
         QTest::mouseDClick(Plot(w), Qt::RightButton, Qt::NoModifier, at(300));
         QApplication::processEvents();
-        EXPECT_EQ(form.Display.DispStartCh, 0);
-        EXPECT_EQ(form.Display.DispEndCh, 1023);
+        EXPECT_EQ(form.Display().DispStartCh, 0);
+        EXPECT_EQ(form.Display().DispEndCh, 1023);
         EXPECT_EQ(TallColumns(w), (std::vector<int>{300 * width / 1024})) << width;
         form.Acquisition.ApplyStatusView();
-        form.State.Status.SetI16(status::kDispStart, 256);
-        form.State.Status.SetI16(status::kDispEnd, 767);
+        form.State().Status.SetI16(status::kDispStart, 256);
+        form.State().Status.SetI16(status::kDispEnd, 767);
         form.Acquisition.ApplyStatusView();
-        EXPECT_EQ(form.Display.DispStartCh, 256) << "after the zoom the instrument's view is taken again";
-        form.State.Status.SetI16(status::kDispStart, 0);
-        form.State.Status.SetI16(status::kDispEnd, 1023);
+        EXPECT_EQ(form.Display().DispStartCh, 256) << "after the zoom the instrument's view is taken again";
+        form.State().Status.SetI16(status::kDispStart, 0);
+        form.State().Status.SetI16(status::kDispEnd, 1023);
         form.Acquisition.ApplyStatusView();
     }
 }
@@ -253,7 +253,7 @@ TEST(WindowWorkbench, RoiSetSavedAndLoadedThroughTheFileMenu) {
     MainForm& form = Model(w);
     form.SelectItem("ROINoSelect", 5);
     Drag(Plot(w), Qt::LeftButton, Qt::ShiftModifier, AtChannel(400), AtChannel(460));
-    ASSERT_EQ(form.Rois.Entries[5].On, 1);
+    ASSERT_EQ(form.Rois().Entries[5].On, 1);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("set.roi"));
     ChooseFile(path);
@@ -266,7 +266,7 @@ TEST(WindowWorkbench, RoiSetSavedAndLoadedThroughTheFileMenu) {
     form.Click("ROIOnCheck");  // off
     ChooseFile(path);
     Trigger(w, "LoadRois1");
-    EXPECT_EQ(form.Rois.Entries[5].On, 1);
+    EXPECT_EQ(form.Rois().Entries[5].On, 1);
     EXPECT_TRUE(w.Find<QCheckBox>("ROIOnCheck")->isChecked());
     EXPECT_EQ(w.TextOf("Edit1"), QStringLiteral("ROIs loaded"));
 
@@ -279,21 +279,21 @@ TEST(WindowWorkbench, RoiSetSavedAndLoadedThroughTheFileMenu) {
     EXPECT_EQ(w.TextOf("Edit1"), QStringLiteral("Error ! ROI File"));
     EXPECT_TRUE(w.Find<QLabel>("StatusFile")->text().contains(QStringLiteral("set.roi: line 4:")))
         << w.Find<QLabel>("StatusFile")->text().toStdString();
-    EXPECT_EQ(form.Rois.Entries[5].On, 0) << "nothing taken";
-    EXPECT_EQ(form.Rois.Entries[6].Defined, 0);
+    EXPECT_EQ(form.Rois().Entries[5].On, 0) << "nothing taken";
+    EXPECT_EQ(form.Rois().Entries[6].Defined, 0);
 }
 
 // 1024 channels on display and in WK1, with their live times.
 void Spectra(MainForm& form, std::int32_t (*shown)(int), std::int32_t (*wk1)(int), std::int32_t shownLive,
              std::int32_t wk1Live) {
-    SpectrumMemory& m = form.State.Memory;
+    SpectrumMemory& m = form.State().Memory;
     for (int ch = 0; ch < 1024; ++ch) {
         m.MainCounts[static_cast<std::size_t>(ch)] = shown(ch);
         m.WorkCounts[0][static_cast<std::size_t>(ch)] = wk1(ch);
     }
     m.WorkHeaders[0].MemorySize = 1024;
     m.WorkHeaders[0].LiveTime = wk1Live;
-    form.State.Acq.LiveTime = shownLive;
+    form.State().Acq.LiveTime = shownLive;
 }
 
 // Pixels of a colour in a rectangle of the plot bitmap's coordinates.
@@ -308,18 +308,18 @@ TEST(WindowWorkbench, NumberedCountAxisLabelsTheLinearDivisionsInBothLayouts) {
     WindowFixture w;
     MainForm& form = Model(w);
     EXPECT_FALSE(w.Find<QAction>("NumberedAxis1")->isChecked()) << "off by default";
-    form.State.Memory.MainCounts.fill(0);
-    form.State.Memory.MainCounts[500] = 2000;  // "LinerDisp" picks 2500 counts full scale
+    form.State().Memory.MainCounts.fill(0);
+    form.State().Memory.MainCounts[500] = 2000;  // "LinerDisp" picks 2500 counts full scale
     for (const QString& layout : kLayouts) {
         InLayout(w, layout);
         w.Press("AutoVfs");
-        const DisplayState& d = form.Display;
+        const DisplayState& d = form.Display();
         ASSERT_EQ(FullScaleTable[static_cast<std::size_t>(d.VfsIndex)], 2500);
         const QImage plain = testing::Shot(Plot(w));
         Trigger(w, "NumberedAxis1");
         const QImage numbered = testing::Shot(Plot(w));
         testing::SaveShot(Plot(w), QStringLiteral("numbered_axis_") + layout);
-        const int h = form.Bitmaps.PlotBitmap.Height(), division = h / 5;
+        const int h = form.Bitmaps().PlotBitmap.Height(), division = h / 5;
         // Text above each inner grid line (500, 1000, 1500, 2000), none without the numbers.
         for (int k = 1; k < 5; ++k) {
             const QRect above(2, h - (k * division + 1) - 13, 40, 12);
@@ -347,8 +347,8 @@ TEST(WindowWorkbench, NormalisedOverlayOfTwiceTheLiveTimeLiesOnTheTraceInBothLay
     w.Press("OverLapON");
     for (const QString& layout : kLayouts) {
         InLayout(w, layout);
-        const DisplayState& d = form.Display;
-        const QRect plot(0, 40, form.Bitmaps.PlotBitmap.Width(), form.Bitmaps.PlotBitmap.Height() - 40);
+        const DisplayState& d = form.Display();
+        const QRect plot(0, 40, form.Bitmaps().PlotBitmap.Width(), form.Bitmaps().PlotBitmap.Height() - 40);
         const QRgb green = qRgb(0, 255, 0), yellow = qRgb(255, 255, 0);
         const QImage measured = testing::Shot(Plot(w));
         EXPECT_GT(Count(measured, d, plot, green), 1000) << "twice as high, the overlay leaves the trace seen";
@@ -369,10 +369,10 @@ TEST(WindowWorkbench, SubtractBackgroundDialogFromTheMenu) {
     WindowFixture w;
     MainForm& form = Model(w);
     Spectra(form, [](int) { return 100; }, [](int) { return 30; }, 1000, 500);
-    SpectrumMemory& m = form.State.Memory;
+    SpectrumMemory& m = form.State().Memory;
     for (const bool zeroTime : {true, false}) {
         m.WorkHeaders[0].RealTime = zeroTime ? 0 : 500;
-        form.State.Acq.RealTime = 1000;
+        form.State().Acq.RealTime = 1000;
         const std::int32_t before = m.WorkCounts[1][10];
         AnswerNextDialog([&](QWidget* dialog) {
             EXPECT_EQ(dialog->objectName(), QStringLiteral("SubtractBgDialog"));
