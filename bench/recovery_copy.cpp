@@ -30,7 +30,7 @@ void BM_PollTickWithRecoveryCopy(benchmark::State& state) {
         form.Click("McaOpen");
         form.Link().SendCommand("$M64;");
         form.Click("McaStart");
-        form.Comforts.Interval = std::chrono::steady_clock::duration::zero();
+        form.Comforts.SetCopyInterval(std::chrono::steady_clock::duration::zero());
         form.TimerTick("Timer1");  // the first tick sizes everything
         const std::size_t before = bench::AllocationCount();
         for (auto _ : state) form.TimerTick("Timer1");

@@ -105,8 +105,8 @@ void BM_RedrawWithPeaks(benchmark::State& state) {
     }
     const double allocations = static_cast<double>(ztmca::bench::AllocationCount() - before);
     state.counters["allocs_per_redraw"] = allocations / static_cast<double>(state.iterations());
-    state.counters["peaks"] = static_cast<double>(form->Peaks.Peaks.Rows().size());
-    state.counters["curves"] = static_cast<double>(form->Peaks.Peaks.Curves().size());
+    state.counters["peaks"] = static_cast<double>(form->Peaks.Peaks().Rows().size());
+    state.counters["curves"] = static_cast<double>(form->Peaks.Peaks().Curves().size());
     state.SetLabel(state.range(0) ? "1024x600" : "512x300");
 }
 

@@ -36,12 +36,13 @@ public:
     PeakPart(const PeakPart&) = delete;
     PeakPart& operator=(const PeakPart&) = delete;
 
-    PeakAnalysis Peaks;
+    const PeakAnalysis& Peaks() const { return peaks_; }
     // Threshold, minimum width and a fixed FWHM (0: expected from the hint or the channel).
-    SearchSettings Settings;
-    // The lines of the names chosen in "Lines...", in increasing energy.
-    std::vector<std::string> LineNames;
-    std::vector<MarkerLine> Lines;
+    const SearchSettings& Settings() const { return settings_; }
+    void SetSettings(const SearchSettings& settings) { settings_ = settings; }
+    // The names chosen in "Lines..." and their lines, in increasing energy.
+    const std::vector<std::string>& LineNames() const { return lineNames_; }
+    const std::vector<MarkerLine>& Lines() const { return lines_; }
 
     void PeakSearch1Click();
     void PeakFit1Click();
@@ -59,6 +60,10 @@ private:
     Session& session_;
     ViewRequests plot_;
     PeakLinks links_;
+    PeakAnalysis peaks_;
+    SearchSettings settings_;
+    std::vector<std::string> lineNames_;
+    std::vector<MarkerLine> lines_;
     std::array<LabelBox, kMaxMarkerLabels> labels_{};
     std::size_t labelCount_ = 0;
 };

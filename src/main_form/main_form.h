@@ -76,7 +76,7 @@ public:
     // Found peaks, fits and chosen lines; drawn over the trace.
     PeakPart Peaks{session_, ViewRequestsOf(), PeakLinksOf()};
     RoiTableWindow RoiWindow{Host(), RoiTableLinksOf()};
-    PeakTableWindow PeakWindow{Host(), {Peaks.Peaks, session_.Calibration(), Peaks.Lines}};
+    PeakTableWindow PeakWindow{Host(), {Peaks.Peaks(), session_.Calibration(), Peaks.Lines()}};
 
     // The operator's workbench: ROI sets in files, spectrum arithmetic, pictures of the plot.
     RoiSetFiles RoiSets{*this, session_, {[this] { Roi.SendRoiWindow(); }, [this] { Roi.ShowListedRoi(); }},
@@ -136,7 +136,7 @@ protected:
     // Every event's handler runs its exchanges with the instrument as one bounded run.
     void Fire(std::string_view name, Event event, const EventArgs& args = {}) override;
     // A refusal's reason goes to the status bar beside the status line.
-    void WhySaid(const std::string& why) override { Comforts.Status.NoteFile(why); }
+    void WhySaid(const std::string& why) override { Comforts.NoteFile(why); }
 
 private:
     bool McaSpectrumUnsaved();

@@ -34,7 +34,7 @@ RoiTableLinks MainForm::RoiTableLinksOf() {
         session_.Calibration(),
         [this](std::string_view text) { SetText(ctl::Edit1, text); },
         [this](std::int32_t low, std::int32_t high) -> const PeakRow* {
-            for (const PeakRow& row : Peaks.Peaks.Rows())
+            for (const PeakRow& row : Peaks.Peaks().Rows())
                 if (row.Fitted && row.Status == FitStatus::Converged && row.Fit.Centroid >= low && row.Fit.Centroid < high)
                     return &row;
             return nullptr;

@@ -52,7 +52,7 @@ FwhmHint MainForm::MeasuredWidth() {
 
 void MainForm::ShowPeakStatus(std::string_view text) {
     SetText(ctl::Edit1, text);
-    Comforts.Status.NoteFile(text);
+    Comforts.NoteFile(text);
 }
 
 void MainForm::ShowPeakTable() {
@@ -63,23 +63,25 @@ void MainForm::ShowPeakTable() {
 
 void MainForm::PeakSearch1Click() {
     Peaks.PeakSearch1Click();
-    if (!Peaks.Peaks.Rows().empty()) ShowPeakTable();
+    if (!Peaks.Peaks().Rows().empty()) ShowPeakTable();
 }
 
 void MainForm::PeakSearchSettings1Click() {
-    SearchSettingsDialog dialog(Host(), Peaks.Settings, [this](std::string_view text) { SetText(ctl::Edit1, text); });
+    SearchSettingsDialog dialog(
+        Host(), Peaks.Settings(), [this](const SearchSettings& settings) { Peaks.SetSettings(settings); },
+        [this](std::string_view text) { SetText(ctl::Edit1, text); });
     Host().RunModal(dialog);
 }
 
 void MainForm::PeakFit1Click() {
     Peaks.PeakFit1Click();
-    if (!Peaks.Peaks.Rows().empty()) ShowPeakTable();
+    if (!Peaks.Peaks().Rows().empty()) ShowPeakTable();
 }
 
 void MainForm::PeakFitAll1Click() { Peaks.PeakFitAll1Click(); }
 
 void MainForm::Lines1Click() {
-    LinesDialog dialog(Host(), {Peaks.LineNames,
+    LinesDialog dialog(Host(), {Peaks.LineNames(),
                                 [this](const std::vector<std::string>& names, std::string& unknown) {
                                     return Peaks.ChooseLines(names, unknown);
                                 },

@@ -16,7 +16,7 @@ void MainForm::FillReport(ReportInput& input) {
     input.DataColor = Display().DataColor;
     input.EnergyAxis = Display().EnergyAxisOn == 1;
     input.Calibration = session_.Calibration();
-    const auto curves = Peaks.Peaks.Curves();
+    const auto curves = Peaks.Peaks().Curves();
     input.FittedCurves.assign(curves.begin(), curves.end());
     if ((*this)[ctl::PrintRoiTable].Checked) FillRoiTablePage(input);
 }

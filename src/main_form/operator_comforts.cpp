@@ -21,7 +21,7 @@ bool HasCounts(const SpectrumMemory& m) {
 }  // namespace
 
 OperatorComforts::OperatorComforts(Form& form, ztmca::Session& session, DeviceLink& link, ComfortLinks links)
-    : Recovery(DefaultRecoveryFolder()), form_(form), session_(session), link_(link), links_(std::move(links)) {
+    : form_(form), session_(session), link_(link), links_(std::move(links)), recovery_(DefaultRecoveryFolder()) {
     session_.AddObserver(*this);
     OfferRecoveryCopy();
 }
@@ -29,11 +29,11 @@ OperatorComforts::OperatorComforts(Form& form, ztmca::Session& session, DeviceLi
 void OperatorComforts::OfferRecoveryCopy() {
     LocalDateTime runStart;
     std::int64_t written = 0;
-    if (!Recovery.Newest(runStart, written)) return;
+    if (!recovery_.Newest(runStart, written)) return;
     const std::string lastSave = form_.Host().Remembered(kLastSaveKey);
     if (!lastSave.empty() && std::strtoll(lastSave.c_str(), nullptr, 10) >= written) return;
     offer_ = "Unsaved spectrum from " + form_.Host().FormatDateTime(runStart) + ": File -> Recover...";
-    Status.NoteFile(offer_);
+    status_.NoteFile(offer_);
 }
 
 OperatorComforts::~OperatorComforts() { session_.RemoveObserver(*this); }
@@ -42,14 +42,14 @@ void OperatorComforts::BeforeEvent() { ++depth_; }
 
 void OperatorComforts::SpectrumClearing() {
     if (!HasCounts(session_.State().Memory)) return;
-    if (!wasAcquiring_) Recovery.BeginRun(form_.Host().Now());
+    if (!wasAcquiring_) recovery_.BeginRun(form_.Host().Now());
     WriteCopy();
 }
 
-void OperatorComforts::AcquisitionEnded(AcquisitionEnd reason) { Status.Ended(reason); }
+void OperatorComforts::AcquisitionEnded(AcquisitionEnd reason) { status_.Ended(reason); }
 
 void OperatorComforts::Saved(const std::string& path, SaveKind kind) {
-    Status.NoteFile(path);
+    status_.NoteFile(path);
     if (kind == SaveKind::SpectrumFile || kind == SaveKind::Export)
         form_.Host().Remember(kLastSaveKey, std::to_string(FileClockTicksNow()));
 }
@@ -60,42 +60,42 @@ void OperatorComforts::AfterEvent(Event event) {
     const bool tick = event == Event::Timer;
     // Asking the transport builds a text: done outside the poll tick, after any other event, so
     // a source chosen for the simulated instrument shows with the next action.
-    if (!tick) Status.SetInstrument(link_.Transport().Describe());
+    if (!tick) status_.SetInstrument(link_.Transport().Describe());
 
     const bool acquiring = session_.State().Acq.Acquiring == 1;
     const auto now = link_.Clock().Now();
     if (acquiring && !wasAcquiring_) {
         // A new run makes the start-up offer old news; its copy stays under File -> Recover...
-        if (!offer_.empty() && Status.Texts().File == offer_) Status.NoteFile("");
+        if (!offer_.empty() && status_.Texts().File == offer_) status_.NoteFile("");
         offer_.clear();
-        if (!Recovery.BeginRun(form_.Host().Now())) Status.NoteFile("Recovery folder not available");
+        if (!recovery_.BeginRun(form_.Host().Now())) status_.NoteFile("Recovery folder not available");
         lastCopy_ = now;
-    } else if (acquiring && now - lastCopy_ >= Interval) {
+    } else if (acquiring && now - lastCopy_ >= interval_) {
         WriteCopy();
         lastCopy_ = now;
     } else if (!acquiring && wasAcquiring_) {
         WriteCopy();
     }
     wasAcquiring_ = acquiring;
-    Status.AfterEvent(session_.State(), form_[ctl::Edit1].Text);
+    status_.AfterEvent(session_.State(), form_[ctl::Edit1].Text);
     if (!tick) PruneIfDue();
 }
 
 void OperatorComforts::PruneIfDue() {
     if (!pruneDue_) return;
-    Recovery.Prune();
+    recovery_.Prune();
     pruneDue_ = false;
 }
 
 void OperatorComforts::WriteCopy() {
     // A copy that cannot be written is told in the status bar; the acquisition goes on.
-    if (Recovery.Write(links_.Snapshot())) {
+    if (recovery_.Write(links_.Snapshot())) {
         pruneDue_ = true;
         return;
     }
-    Status.NoteFile("Recovery copy not written");
+    status_.NoteFile("Recovery copy not written");
 }
 
-void OperatorComforts::Recover1Click() { links_.ReadFile(kRecoverTitle, Recovery.Folder()); }
+void OperatorComforts::Recover1Click() { links_.ReadFile(kRecoverTitle, recovery_.Folder()); }
 
 }  // namespace ztmca

@@ -31,10 +31,12 @@ public:
     OperatorComforts(const OperatorComforts&) = delete;
     OperatorComforts& operator=(const OperatorComforts&) = delete;
 
-    AcquisitionStatus Status;
-    RecoveryCopies Recovery;
+    const AcquisitionStatus& Status() const { return status_; }
+    const RecoveryCopies& Recovery() const { return recovery_; }
+    // The status bar's file field: a file written, or why one was refused.
+    void NoteFile(std::string_view text) { status_.NoteFile(text); }
     // Acquisition time between two recovery copies.
-    std::chrono::steady_clock::duration Interval = std::chrono::seconds(60);
+    void SetCopyInterval(std::chrono::steady_clock::duration interval) { interval_ = interval; }
 
     void BeforeEvent();
     void AfterEvent(Event event);
@@ -61,6 +63,9 @@ private:
     Session& session_;
     DeviceLink& link_;
     ComfortLinks links_;
+    AcquisitionStatus status_;
+    RecoveryCopies recovery_;
+    std::chrono::steady_clock::duration interval_ = std::chrono::seconds(60);
     int depth_ = 0;
     bool wasAcquiring_ = false;
     std::string offer_;  // the start-up offer of a recovery copy, while nothing has replaced it

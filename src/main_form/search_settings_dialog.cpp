@@ -6,11 +6,14 @@
 
 namespace ztmca {
 
-SearchSettingsDialog::SearchSettingsDialog(FormHost& host, SearchSettings& settings,
+SearchSettingsDialog::SearchSettingsDialog(FormHost& host, const SearchSettings& current,
+                                           std::function<void(const SearchSettings&)> take,
                                            std::function<void(std::string_view)> status)
     : Form(host, "SearchSettingsDialog", "TSearchSettingsDialog", "Peak Search Settings", 300, 150),
-      settings_(settings),
+      current_(current),
+      take_(std::move(take)),
       status_(std::move(status)) {
+    const SearchSettings& settings = current_;
     using K = ControlKind;
     Add(K::Label, "SearchThresholdLabel", "", "Threshold [sd]", 8, 12, 120, 13);
     Add(K::Edit, "SearchThreshold", "", Format("%g", settings.Threshold), 140, 8, 80, 21);
@@ -33,7 +36,7 @@ void SearchSettingsDialog::Refuse(std::string_view field, SearchOutcome outcome)
 }
 
 void SearchSettingsDialog::SearchOkClick() {
-    SearchSettings next = settings_;
+    SearchSettings next = current_;
     double minWidth = 0.0;
     if (!TryStrToFloat((*this)["SearchThreshold"].Text, next.Threshold)) next.Threshold = NAN;
     if (!TryStrToFloat((*this)["SearchMinWidth"].Text, minWidth) || minWidth != std::trunc(minWidth) ||
@@ -47,7 +50,7 @@ void SearchSettingsDialog::SearchOkClick() {
         case SearchOutcome::BadMinWidth: Refuse("SearchMinWidth", outcome); return;
         default: Refuse("SearchFwhm", outcome); return;
     }
-    settings_ = next;
+    take_(next);
     Result = ModalResult::Ok;
 }
 

@@ -11,7 +11,9 @@ namespace ztmca {
 
 class SearchSettingsDialog : public Form {
 public:
-    SearchSettingsDialog(FormHost& host, SearchSettings& settings, std::function<void(std::string_view)> status);
+    // OK hands the checked settings to take.
+    SearchSettingsDialog(FormHost& host, const SearchSettings& current,
+                         std::function<void(const SearchSettings&)> take, std::function<void(std::string_view)> status);
 
     void SearchOkClick();
     void SearchCancelClick();
@@ -19,7 +21,8 @@ public:
 private:
     void Refuse(std::string_view field, SearchOutcome outcome);
 
-    SearchSettings& settings_;
+    SearchSettings current_;
+    std::function<void(const SearchSettings&)> take_;
     std::function<void(std::string_view)> status_;
 };
 

@@ -48,7 +48,7 @@ int QuantPart::LoadStdClick() {
     }
     window_.SetStatus(std::to_string(n));
     if (n == 0) return 0;
-    StdLoaded = true;
+    stdLoaded_ = true;
     // Standard k goes back to the ROI of its own slot number, the ROI that AddStd took it from;
     // for slots 0 .. n - 1 that is ROI k.
     for (int k = 0; k < n; ++k) {
@@ -70,7 +70,7 @@ int QuantPart::LoadStdClick() {
 void QuantPart::MLSQfitClick() {
     const std::span<const std::int32_t> counts(spectrum_.MainCounts);
     TakeMeasuredSpectrum(*fit_, counts, spectrum_.MemorySize);
-    if (!RunMlsqFit(*fit_, dm_, StdLoaded, host_)) {
+    if (!RunMlsqFit(*fit_, dm_, stdLoaded_, host_)) {
         window_.SetStatus(kNoFit);
         window_.SayWhy("No fit: " + (dm_.Problem().empty() ? std::string("no complete standards table") : dm_.Problem()));
         return;

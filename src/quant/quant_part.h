@@ -37,7 +37,8 @@ public:
 
     StdDataModule& Dm() { return dm_; }
     FitWorkspace& Fit() { return *fit_; }
-    bool StdLoaded = false;
+    // Whether a standards table was loaded.
+    bool StdLoaded() const { return stdLoaded_; }
 
     void AddStdClick();
     // The number of standards loaded; 0 when none, or when the table file was refused.
@@ -54,6 +55,7 @@ private:
     QuantWindow window_;
     StdDataModule dm_;
     std::unique_ptr<FitWorkspace> fit_;
+    bool stdLoaded_ = false;
 };
 
 // "Add Standard from ROI # 0" .. "Add Standard from ROI #15".

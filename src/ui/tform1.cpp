@@ -114,7 +114,7 @@ void TForm1::BuildStatusBar() {
 }
 
 void TForm1::ShowStatus() {
-    const StatusTexts& texts = form_->Comforts.Status.Texts();
+    const StatusTexts& texts = form_->Comforts.Status().Texts();
     // An empty part gives its width to the others, so a long reason shows whole beside "Idle";
     // the tooltip holds it too, for a text longer than the bar.
     const auto show = [](QLabel* label, const std::string& text) {

@@ -122,7 +122,7 @@ protected:
     Facts NewestRecoveryCopy() {
         std::filesystem::path newest;
         auto when = std::filesystem::file_time_type::min();
-        for (const auto& entry : std::filesystem::directory_iterator(form->Comforts.Recovery.Folder()))
+        for (const auto& entry : std::filesystem::directory_iterator(form->Comforts.Recovery().Folder()))
             if (entry.path().extension() == ".dat" && entry.last_write_time() >= when)
                 newest = entry.path(), when = entry.last_write_time();
         return Loaded(newest);

@@ -82,7 +82,7 @@ TEST_F(CalibrationDialogTest, RefusedFitsLeaveTheCalibrationAndSayWhy) {
 
 TEST_F(CalibrationDialogTest, EveryControlOfTheAnalysisWindowsHasATooltip) {
     SearchSettings settings;
-    const SearchSettingsDialog search(host, settings, [](std::string_view) {});
+    const SearchSettingsDialog search(host, settings, {}, [](std::string_view) {});
     const std::vector<std::string> chosen;
     const LinesDialog lines(host, {chosen, {}, {}});
     for (const Form* f : std::initializer_list<const Form*>{&form->CalibDialog, &form->RoiWindow, &form->PeakWindow,

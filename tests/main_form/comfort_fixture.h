@@ -75,7 +75,7 @@ protected:
         }
         return done;
     }
-    const StatusTexts& Status() const { return form->Comforts.Status.Texts(); }
+    const StatusTexts& Status() const { return form->Comforts.Status().Texts(); }
 
     TempStateHome state;
     FakeHost host;

@@ -69,8 +69,8 @@ TEST_P(SimulatedPeaks, LinesAreFoundAndNamedAfterACalibrationAndNothingElseIsNam
     form.Click("PeakFitAll1");
 
     std::vector<std::string> named;
-    for (const PeakRow& row : form.Peaks.Peaks.Rows()) {
-        const auto names = PeakLineSuggestions(row, form.Calibration(), form.Peaks.Lines);
+    for (const PeakRow& row : form.Peaks.Peaks().Rows()) {
+        const auto names = PeakLineSuggestions(row, form.Calibration(), form.Peaks.Lines());
         if (names.empty()) continue;
         EXPECT_EQ(row.Status, FitStatus::Converged) << names[0];
         const auto expected = std::find_first_of(c.Expected.begin(), c.Expected.end(), names.begin(), names.end());
@@ -83,7 +83,7 @@ TEST_P(SimulatedPeaks, LinesAreFoundAndNamedAfterACalibrationAndNothingElseIsNam
     EXPECT_EQ(named, expected);
     // The table shows the names in its last column.
     const Control& view = form.PeakWindow["PeakTableView"];
-    EXPECT_EQ(view.Cells.size(), form.Peaks.Peaks.Rows().size());
+    EXPECT_EQ(view.Cells.size(), form.Peaks.Peaks().Rows().size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,13 +118,13 @@ TEST_F(MainFormTest, FitAtTheCursorGoesToTheStatusBarTheTableAndTheRoiTable) {
     form->Click("RoiTable1");
     form->Display().CursorCh = 398;
     form->Click("PeakFit1");
-    ASSERT_EQ(form->Peaks.Peaks.Rows().size(), 1u);
-    const PeakRow& row = form->Peaks.Peaks.Rows()[0];
+    ASSERT_EQ(form->Peaks.Peaks().Rows().size(), 1u);
+    const PeakRow& row = form->Peaks.Peaks().Rows()[0];
     ASSERT_EQ(row.Status, FitStatus::Converged);
     EXPECT_NEAR(row.Fit.Centroid, 400.3, 0.05);
     EXPECT_NEAR(row.Fit.Area, 30000.0, 300.0);
-    EXPECT_EQ(form->Peaks.Peaks.Curves().size(), 1u);
-    const std::string& status = form->Comforts.Status.Texts().File;
+    EXPECT_EQ(form->Peaks.Peaks().Curves().size(), 1u);
+    const std::string& status = form->Comforts.Status().Texts().File;
     EXPECT_TRUE(status.starts_with("Fit: centroid 400.3")) << status;
     EXPECT_EQ(Text("Edit1"), status);
     // The ROI table window's last two columns hold the fit of the peak inside the ROI.
@@ -135,8 +135,8 @@ TEST_F(MainFormTest, FitAtTheCursorGoesToTheStatusBarTheTableAndTheRoiTable) {
     EXPECT_TRUE(roi.Cells[0].back().starts_with("300")) << roi.Cells[0].back();
     // A new spectrum makes the fit stale: it goes, with its curve.
     form->Session().NotifySpectrumChanged();
-    EXPECT_TRUE(form->Peaks.Peaks.Rows().empty());
-    EXPECT_TRUE(form->Peaks.Peaks.Curves().empty());
+    EXPECT_TRUE(form->Peaks.Peaks().Rows().empty());
+    EXPECT_TRUE(form->Peaks.Peaks().Curves().empty());
 }
 
 TEST_F(MainFormTest, AFitThatDoesNotConvergeSaysSoAndDrawsNothing) {
@@ -145,9 +145,9 @@ TEST_F(MainFormTest, AFitThatDoesNotConvergeSaysSoAndDrawsNothing) {
     counts[500] = 7;  // one lone count spike: no Gaussian fits it
     form->Display().CursorCh = 500;
     form->Click("PeakFit1");
-    ASSERT_EQ(form->Peaks.Peaks.Rows().size(), 1u);
-    EXPECT_NE(form->Peaks.Peaks.Rows()[0].Status, FitStatus::Converged);
-    EXPECT_TRUE(form->Peaks.Peaks.Curves().empty());
+    ASSERT_EQ(form->Peaks.Peaks().Rows().size(), 1u);
+    EXPECT_NE(form->Peaks.Peaks().Rows()[0].Status, FitStatus::Converged);
+    EXPECT_TRUE(form->Peaks.Peaks().Curves().empty());
     EXPECT_TRUE(Text("Edit1").starts_with("Fit did not converge: ")) << Text("Edit1");
     // Nowhere near a count, nothing is fitted.
     form->Display().CursorCh = 100;
@@ -175,8 +175,8 @@ TEST_F(MainFormTest, SearchSettingsRefuseABadFieldByNameAndKeepTheOldOnes) {
             dialog.Click("SearchCancel");
         });
         form->Click("PeakSearchSettings1");
-        EXPECT_EQ(form->Peaks.Settings.Threshold, 4.0);
-        EXPECT_EQ(form->Peaks.Settings.MinWidth, 1);
+        EXPECT_EQ(form->Peaks.Settings().Threshold, 4.0);
+        EXPECT_EQ(form->Peaks.Settings().MinWidth, 1);
     }
     host.modalActions.push_back([](Form& dialog) {
         dialog.EnterText("SearchThreshold", "5.5");
@@ -185,9 +185,9 @@ TEST_F(MainFormTest, SearchSettingsRefuseABadFieldByNameAndKeepTheOldOnes) {
         dialog.Click("SearchOk");
     });
     form->Click("PeakSearchSettings1");
-    EXPECT_EQ(form->Peaks.Settings.Threshold, 5.5);
-    EXPECT_EQ(form->Peaks.Settings.MinWidth, 2);
-    EXPECT_EQ(form->Peaks.Settings.Fwhm, 7.0);
+    EXPECT_EQ(form->Peaks.Settings().Threshold, 5.5);
+    EXPECT_EQ(form->Peaks.Settings().MinWidth, 2);
+    EXPECT_EQ(form->Peaks.Settings().Fwhm, 7.0);
 }
 
 TEST_F(MainFormTest, LinesDialogListsTheChosenLinesAndRefusesAnUnknownName) {
@@ -209,7 +209,7 @@ TEST_F(MainFormTest, LinesDialogListsTheChosenLinesAndRefusesAnUnknownName) {
         dialog.Click("LinesCancel");
     });
     form->Click("Lines1");
-    EXPECT_EQ(form->Peaks.LineNames, std::vector<std::string>{"Cu"});
+    EXPECT_EQ(form->Peaks.LineNames(), std::vector<std::string>{"Cu"});
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ protected:
             form.TimerTick("Timer1");
         }
     }
-    const std::string& Progress() const { return form.Comforts.Status.Texts().Progress; }
+    const std::string& Progress() const { return form.Comforts.Status().Texts().Progress; }
 
     testing::FakeLinkClock clock;
     SimulatedTransport simulated;

@@ -141,19 +141,19 @@ TEST_F(UnsavedSpectrumTest, TheNextStartOffersARecoveryCopyNewerThanTheLastSave)
         form = std::make_unique<MainForm>(host, log, clock);
     };
     restart();
-    EXPECT_EQ(form->Comforts.Status.Texts().File.rfind("Unsaved spectrum from ", 0), 0u)
-        << form->Comforts.Status.Texts().File;
-    EXPECT_NE(form->Comforts.Status.Texts().File.find(": File -> Recover..."), std::string::npos);
+    EXPECT_EQ(form->Comforts.Status().Texts().File.rfind("Unsaved spectrum from ", 0), 0u)
+        << form->Comforts.Status().Texts().File;
+    EXPECT_NE(form->Comforts.Status().Texts().File.find(": File -> Recover..."), std::string::npos);
     // A new run makes the offer old news: the status bar no longer shows it.
     Run(1);
-    EXPECT_EQ(form->Comforts.Status.Texts().File.find("Unsaved spectrum"), std::string::npos);
+    EXPECT_EQ(form->Comforts.Status().Texts().File.find("Unsaved spectrum"), std::string::npos);
     form->Click("McaStop");
 
     // A save after the copy: nothing is offered.
     host.paths = {(folder / "saved.dat").string()};
     form->Click("Write1");
     restart();
-    EXPECT_EQ(form->Comforts.Status.Texts().File.find("Unsaved spectrum"), std::string::npos);
+    EXPECT_EQ(form->Comforts.Status().Texts().File.find("Unsaved spectrum"), std::string::npos);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(QuantTest, LoadingSetsTheStandardsWindowsAsBlueRoisThatAreOff) {
     host.paths = {Path("t.ref")};
     quant.LoadStdClick();
     EXPECT_EQ(status, "2");
-    EXPECT_TRUE(quant.StdLoaded);
+    EXPECT_TRUE(quant.StdLoaded());
     for (auto [r, lo, hi] : {std::tuple{0, 100, 140}, std::tuple{1, 200, 260}}) {
         const RoiEntry& roi = rois.Entries[r];
         EXPECT_EQ(roi.RoiLch, lo);
@@ -94,7 +94,7 @@ TEST_F(QuantTest, AMissingStandardShowsZeroKeepsTheRoisAndStopsTheFit) {
     host.paths = {""};
     quant.LoadStdClick();
     EXPECT_EQ(status, "0");
-    EXPECT_FALSE(quant.StdLoaded);
+    EXPECT_FALSE(quant.StdLoaded());
     EXPECT_EQ(rois.Entries[0].Defined, 0);
     EXPECT_EQ(host.errors.size(), 1u);
     // The fit asks for the table, meets the same missing spectrum and fits nothing.

@@ -302,7 +302,7 @@ TEST_F(TableFileCheck, AFileThatIsNoWholeTableIsRefusedNamingTheFirstBadFieldAnd
         EncodeStdTable(quant.Dm().Table, after);
         EXPECT_EQ(after, before);
         EXPECT_EQ(quant.Dm().StdTableTitle, "  [  before.ref  ]");
-        EXPECT_FALSE(quant.StdLoaded);
+        EXPECT_FALSE(quant.StdLoaded());
     }
 }
 

@@ -132,8 +132,8 @@ TEST_F(McsSetupTest, OkRefusesABadNumberStoresNeitherAndSendsNothing) {
         EXPECT_TRUE(t.traffic.empty()) << text;
         const std::string caption = control == std::string("DwTset") ? "DwTime" : "SweepCounts";
         EXPECT_EQ(Text("Edit1"), "Error ! SetUp " + caption);
-        EXPECT_NE(form->Comforts.Status.Texts().File.find("'" + std::string(text) + "'"), std::string::npos);
-        EXPECT_NE(form->Comforts.Status.Texts().File.find("0 to 2147483647"), std::string::npos);
+        EXPECT_NE(form->Comforts.Status().Texts().File.find("'" + std::string(text) + "'"), std::string::npos);
+        EXPECT_NE(form->Comforts.Status().Texts().File.find("0 to 2147483647"), std::string::npos);
     }
     // The bounds themselves are taken.
     Operator({"McsMode1"}, {{"DwTset", "0"}, {"Nsweep", "2147483647"}});

@@ -123,7 +123,7 @@ TEST_F(PhaSetupTest, OkRefusesABadFieldStoresNothingSendsNothingAndSelectsTheFie
         form->Click("Button10");
         EXPECT_TRUE(t.traffic.empty()) << c.text;
         EXPECT_EQ(Text("Edit1"), std::string("Error ! SetUp ") + c.caption);
-        EXPECT_EQ(form->Comforts.Status.Texts().File, c.why);
+        EXPECT_EQ(form->Comforts.Status().Texts().File, c.why);
     }
 }
 
@@ -131,7 +131,7 @@ TEST_F(PhaSetupTest, EightThousandChannelsStoreFourThousandAndSaySo) {
     Operator({}, "OkButton", 4);
     form->Click("Button10");
     EXPECT_EQ(Pha().MemorySize, 4096);
-    EXPECT_EQ(form->Comforts.Status.Texts().File, "PHA memory is at most 4096 channels");
+    EXPECT_EQ(form->Comforts.Status().Texts().File, "PHA memory is at most 4096 channels");
 }
 
 TEST_F(PhaSetupTest, OkWithAnInstrumentSendsTheSetUpAndReadsTheStatusBack) {

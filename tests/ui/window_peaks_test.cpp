@@ -129,7 +129,7 @@ TEST(WindowPeaks, SettingsAndLinesDialogsOpenFromTheMenu) {
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("SearchOk")), Qt::LeftButton);
     });
     Trigger(w, "PeakSearchSettings1");
-    EXPECT_EQ(form.Peaks.Settings.Threshold, 6.0);
+    EXPECT_EQ(form.Peaks.Settings().Threshold, 6.0);
     testing::AnswerNextDialog([](QWidget* dialog) {
         EXPECT_EQ(dialog->objectName(), QStringLiteral("LinesDialog"));
         auto* chosen = dialog->findChild<QLineEdit*>(QStringLiteral("LinesChosen"));
@@ -143,7 +143,7 @@ TEST(WindowPeaks, SettingsAndLinesDialogsOpenFromTheMenu) {
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("LinesOk")), Qt::LeftButton);
     });
     Trigger(w, "Lines1");
-    EXPECT_EQ(form.Peaks.LineNames, (std::vector<std::string>{"Cu", "Cs-137"}));
+    EXPECT_EQ(form.Peaks.LineNames(), (std::vector<std::string>{"Cu", "Cs-137"}));
 }
 
 }  // namespace
