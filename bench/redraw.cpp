@@ -157,8 +157,8 @@ void BM_RedrawNormalisedOverlays(benchmark::State& state) {
         m.WorkHeaders[k].LiveTime = static_cast<std::int32_t>(2000 * (k + 1));
         form->Display().OverlapOn[k] = 1;
     }
-    form->Display().OverlayNormalised = 1;
-    form->Display().NumberedAxisOn = 1;
+    form->Display().OverlayNormalised = true;
+    form->Display().NumberedAxisOn = true;
     form->Display().DispStartCh = 0;
     form->Display().DispEndCh = 8191;
     form->Display().VfsIndex = 8;

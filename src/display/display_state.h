@@ -38,11 +38,11 @@ struct DisplayState {
     std::int32_t PlotY0 = 0;
     std::int32_t AxisStripY = 300;
     // The channel strip labelled in energy (with a calibration); off: channel ticks only.
-    std::int32_t EnergyAxisOn = 0;
+    bool EnergyAxisOn = false;
     // The linear count axis labelled at its divisions; off: the strip's ticks only.
-    std::int32_t NumberedAxisOn = 0;
+    bool NumberedAxisOn = false;
     // Overlays scaled by the live time of the spectrum on display over their own.
-    std::int32_t OverlayNormalised = 0;
+    bool OverlayNormalised = false;
 };
 
 

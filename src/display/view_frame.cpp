@@ -72,7 +72,7 @@ void FillOverlays(const FrameInputs& in, ViewFrame& frame) {
         std::span<const std::int32_t> counts(m.WorkCounts[k].data(),
                                              static_cast<std::size_t>(ChannelsInUse(m.WorkHeaders[k].MemorySize)));
         // Normalised to the live time on display; without both live times the overlay is drawn as measured.
-        if (d.OverlayNormalised == 1 && in.State.Acq.LiveTime > 0 && m.WorkHeaders[k].LiveTime > 0) {
+        if (d.OverlayNormalised && in.State.Acq.LiveTime > 0 && m.WorkHeaders[k].LiveTime > 0) {
             ScaleCounts(counts, static_cast<double>(in.State.Acq.LiveTime) / m.WorkHeaders[k].LiveTime,
                         frame.NormalisedCounts);
             counts = std::span<const std::int32_t>(frame.NormalisedCounts.data(), counts.size());
@@ -89,7 +89,7 @@ void FillFull(const FrameInputs& in, ViewFrame& frame) {
     const int w = in.Width, h = in.Height;
     frame.StartCh = d.DispStartCh;
     frame.EndCh = d.DispEndCh;
-    frame.NumberedAxis = d.NumberedAxisOn == 1;
+    frame.NumberedAxis = d.NumberedAxisOn;
     frame.VfsOffsetOn = d.VfsOffsetOn == 1;
     frame.VfsOffset = d.VfsOffset;
     frame.TextColour = d.TextColor;

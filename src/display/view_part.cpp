@@ -31,8 +31,8 @@ void ResetView(DisplayState& d) {
     d.DataColor = colours::kGreen;
     d.OverlapOn = {};
     d.LogOffset = 0;
-    d.NumberedAxisOn = 0;
-    d.OverlayNormalised = 0;
+    d.NumberedAxisOn = false;
+    d.OverlayNormalised = false;
     d.PlotX0 = 18;
     d.PlotY0 = 0;
     d.AxisStripY = 300;
@@ -105,7 +105,7 @@ void ViewPart::DrawLinearAxis(bool full) {
 
 void ViewPart::DrawChannelAxis() {
     const EnergyCalibration& calibration = session_.Calibration();
-    const bool energy = Display.EnergyAxisOn == 1 && calibration.Valid != 0 &&
+    const bool energy = Display.EnergyAxisOn && calibration.Valid != 0 &&
                         DrawEnergyTicks(Bitmaps.ChannelStrip, Bitmaps.ChannelStripBlank, Display.DispStartCh,
                                         Display.DispEndCh, calibration, form_.Host());
     if (!energy)

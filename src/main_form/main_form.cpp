@@ -48,7 +48,7 @@ ViewRequests MainForm::ViewRequestsOf() {
             [this](int n) { View.ResetViewTo(n); },
             [this] {
                 const DisplayState& d = View.Display;
-                return ViewPosition{d.CursorCh, d.DispStartCh, d.DispEndCh, d.EnergyAxisOn == 1};
+                return ViewPosition{d.CursorCh, d.DispStartCh, d.DispEndCh, d.EnergyAxisOn};
             },
             [this](std::int32_t channel) { View.Display.CursorCh = channel; },
             [this](int k) { View.ShowWorkMemory(k); }};

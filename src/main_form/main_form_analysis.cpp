@@ -54,7 +54,7 @@ void MainForm::Calibration1Click() {
 }
 
 void MainForm::EnergyAxis1Click() {
-    View.Display.EnergyAxisOn = (*this)[ctl::EnergyAxis1].Checked ? 1 : 0;
+    View.Display.EnergyAxisOn = (*this)[ctl::EnergyAxis1].Checked;
     View.DrawChannelAxis();
     View.RequestRedraw(false);
 }
@@ -81,7 +81,7 @@ void MainForm::FollowAnalysis() {
         now.C2 != axisCalibration_.C2) {
         axisCalibrated_ = calibrated;
         axisCalibration_ = now;
-        if (View.Display.EnergyAxisOn == 1) {
+        if (View.Display.EnergyAxisOn) {
             View.DrawChannelAxis();
             View.RequestRedraw(false);
         }

@@ -14,7 +14,7 @@ void MainForm::FillReport(ReportInput& input) {
     const std::int32_t vfs = std::clamp(Display().VfsIndex, 1, kFullScaleEntries - 1);
     input.FullScale = FullScaleTable[static_cast<std::size_t>(vfs)];
     input.DataColor = Display().DataColor;
-    input.EnergyAxis = Display().EnergyAxisOn == 1;
+    input.EnergyAxis = Display().EnergyAxisOn;
     input.Calibration = session_.Calibration();
     const auto curves = Peaks.Peaks().Curves();
     input.FittedCurves.assign(curves.begin(), curves.end());

@@ -32,12 +32,12 @@ void MainForm::SavePicture1Click() {
 }
 
 void MainForm::NumberedAxis1Click() {
-    View.Display.NumberedAxisOn = (*this)[ctl::NumberedAxis1].Checked ? 1 : 0;
+    View.Display.NumberedAxisOn = (*this)[ctl::NumberedAxis1].Checked;
     View.RequestRedraw(true);
 }
 
 void MainForm::OverlayNormaliseClick() {
-    View.Display.OverlayNormalised = (*this)[ctl::OverlayNormalise].Checked ? 1 : 0;
+    View.Display.OverlayNormalised = (*this)[ctl::OverlayNormalise].Checked;
     View.RequestRedraw(true);
 }
 

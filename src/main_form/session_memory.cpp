@@ -25,7 +25,7 @@ RememberedSession SessionMemory::Capture() const {
     s.LogScale = f.Display().LogScale;
     s.VfsIndex = f.Display().VfsIndex;
     s.LargeLayout = f.View.LargeLayout();
-    s.EnergyAxis = f.Display().EnergyAxisOn == 1;
+    s.EnergyAxis = f.Display().EnergyAxisOn;
     s.BackColor = f.Display().BackColor;
     s.DataColor = f.Display().DataColor;
     s.Rois.Entries = f.Rois().Entries;

@@ -90,7 +90,7 @@ TEST_F(SessionMemoryTest, ARestartShowsTheSameSetUpViewRoisAndCalibrationAndTheO
     EXPECT_EQ(a[ctl::Edit9].Text, "2048");
     EXPECT_EQ(a.Display().LogScale, 0);
     EXPECT_EQ(a.Display().VfsIndex, vfs);
-    EXPECT_EQ(a.Display().EnergyAxisOn, 1);
+    EXPECT_TRUE(a.Display().EnergyAxisOn);
     EXPECT_TRUE(a[ctl::EnergyAxis1].Checked);
     EXPECT_EQ(a.Display().BackColor, colours::kWhite);
     EXPECT_EQ(a.Display().TextColor, colours::kBlack);

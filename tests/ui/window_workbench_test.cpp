@@ -354,7 +354,7 @@ TEST(WindowWorkbench, NormalisedOverlayOfTwiceTheLiveTimeLiesOnTheTraceInBothLay
         EXPECT_GT(Count(measured, d, plot, green), 1000) << "twice as high, the overlay leaves the trace seen";
         QTest::mouseClick(w.Find<QCheckBox>("OverlayNormalise"), Qt::LeftButton);
         QApplication::processEvents();
-        ASSERT_EQ(d.OverlayNormalised, 1);
+        ASSERT_TRUE(d.OverlayNormalised);
         const QImage normalised = testing::Shot(Plot(w));
         testing::SaveShot(Plot(w), QStringLiteral("normalised_overlay_") + layout);
         EXPECT_EQ(Count(normalised, d, plot, green), 0) << layout.toStdString() << ": the overlay covers the trace";
