@@ -45,8 +45,6 @@ struct DisplayState {
     bool OverlayNormalised = false;
 };
 
-
-
 // Normal layout 512 x 300 plot in a 530 x 320 paint box; large layout 1024 x 600 in 1050 x 620.
 struct DisplayBitmaps {
     Bitmap PlotBitmap{1024, 600, 512, 300};

@@ -83,7 +83,6 @@ void ViewControls::ChangeRange(bool expand) {
     if (control_.InstrumentOpen() && (expand ? control_.Driver().Instrument.Expand() : control_.Driver().Instrument.Compress())) TakeRangeFromInstrument();
 }
 
-
 void ViewControls::LogDispClick() {
     display_.LogScale = 1;
     view_.DrawLogAxis(true);

@@ -45,7 +45,6 @@ ViewPart::ViewPart(Form& form, Session& session, AcquisitionControl& control, Vi
 
 bool ViewPart::ReadStatus() { return ReadStatusShown(control_, form_); }
 
-
 void ViewPart::DisplayStartup() {
     DisplayBitmaps& b = Bitmaps;
     b.PlotBitmap.Resize(512, 300);

@@ -30,7 +30,6 @@ public:
     ViewPart(const ViewPart&) = delete;
     ViewPart& operator=(const ViewPart&) = delete;
 
-
     DisplayState Display;
     DisplayBitmaps Bitmaps;
     // What the last paint showed: its columns and geometry are what the pointer and marks map by.

@@ -46,7 +46,6 @@ const SpectrumSnapshot& FilesPart::Snapshot() {
     return snapshot_;
 }
 
-
 // The save-as action of the information file: the dialog starts in the directory of the current
 // name, and a confirmed choice becomes the name. False when cancelled.
 bool FilesPart::RunFileSaveAs1() {

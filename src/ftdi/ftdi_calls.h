@@ -12,7 +12,6 @@
 
 namespace ztmca {
 
-
 class FtdiCalls {
 public:
     virtual ~FtdiCalls() = default;

@@ -10,7 +10,6 @@ namespace ztmca {
 AcquisitionPart::AcquisitionPart(Form& form, Session& session, AcquisitionControl& control, ViewRequests plot)
     : form_(form), session_(session), control_(control), state_(session.State()), plot_(std::move(plot)) {}
 
-
 void AcquisitionPart::McaOpenClick() {
     if (!control_.LinkLost() && state_.Acq.DeviceCount != 0) return;
     const OpenOutcome outcome = control_.Open();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-
 namespace ztmca {
 
 std::string_view RunStateText(RunState state) {
