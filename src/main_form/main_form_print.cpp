@@ -7,14 +7,14 @@
 namespace ztmca {
 
 void MainForm::FillReport(ReportInput& input) {
+    const DisplayState& d = View.Display;
     input.Spectrum = Files.Snapshot();
-    input.DispStartCh = Display().DispStartCh;
-    input.DispEndCh = Display().DispEndCh;
-    input.LogScale = Display().LogScale == 1;
-    const std::int32_t vfs = std::clamp(Display().VfsIndex, 1, kFullScaleEntries - 1);
-    input.FullScale = FullScaleTable[static_cast<std::size_t>(vfs)];
-    input.DataColor = Display().DataColor;
-    input.EnergyAxis = Display().EnergyAxisOn;
+    input.DispStartCh = d.DispStartCh;
+    input.DispEndCh = d.DispEndCh;
+    input.LogScale = d.LogScale == 1;
+    input.FullScale = FullScaleTable[static_cast<std::size_t>(std::clamp(d.VfsIndex, 1, kFullScaleEntries - 1))];
+    input.DataColor = d.DataColor;
+    input.EnergyAxis = d.EnergyAxisOn;
     input.Calibration = session_.Calibration();
     const auto curves = Peaks.Peaks().Curves();
     input.FittedCurves.assign(curves.begin(), curves.end());
@@ -23,9 +23,10 @@ void MainForm::FillReport(ReportInput& input) {
 
 void MainForm::ShowPaperScheme(PaperScheme scheme) {
     const bool light = scheme == PaperScheme::Light;
+    const DisplayState& d = View.Display;
     const auto shown = [&] {
-        return light ? Display().BackColor == colours::kWhite && Display().TextColor == colours::kBlack
-                     : Display().BackColor == colours::kBlack && Display().TextColor == colours::kWhite;
+        return light ? d.BackColor == colours::kWhite && d.TextColor == colours::kBlack
+                     : d.BackColor == colours::kBlack && d.TextColor == colours::kWhite;
     };
     // "ColorSet" alternates the two schemes from any colours: two presses at most reach either.
     int presses = 0;

@@ -13,14 +13,13 @@ SearchSettingsDialog::SearchSettingsDialog(FormHost& host, const SearchSettings&
       current_(current),
       take_(std::move(take)),
       status_(std::move(status)) {
-    const SearchSettings& settings = current_;
     using K = ControlKind;
     Add(K::Label, "SearchThresholdLabel", "", "Threshold [sd]", 8, 12, 120, 13);
-    Add(K::Edit, "SearchThreshold", "", Format("%g", settings.Threshold), 140, 8, 80, 21);
+    Add(K::Edit, "SearchThreshold", "", Format("%g", current_.Threshold), 140, 8, 80, 21);
     Add(K::Label, "SearchMinWidthLabel", "", "Minimum width [ch]", 8, 40, 120, 13);
-    Add(K::Edit, "SearchMinWidth", "", Format("%d", settings.MinWidth), 140, 36, 80, 21);
+    Add(K::Edit, "SearchMinWidth", "", Format("%d", current_.MinWidth), 140, 36, 80, 21);
     Add(K::Label, "SearchFwhmLabel", "", "Expected FWHM [ch]", 8, 68, 120, 13);
-    Add(K::Edit, "SearchFwhm", "", Format("%g", settings.Fwhm), 140, 64, 80, 21);
+    Add(K::Edit, "SearchFwhm", "", Format("%g", current_.Fwhm), 140, 64, 80, 21);
     Add(K::Label, "SearchFwhmNote", "", "0: automatic", 226, 68, 70, 13);
     Add(K::Label, "SearchResult", "", "", 8, 94, 284, 13);
     Add(K::Button, "SearchOk", "", "OK", 136, 116, 75, 25).Default = true;
